@@ -1,0 +1,70 @@
+# Shared build rules: warnings, sanitizers, and helpers that every subsystem folder uses
+# to declare its tests, benchmarks and fuzz targets the same way.
+
+add_compile_options(-Wall -Wextra)
+if(TESSARON_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# libFuzzer comes with clang only.
+set(TESSARON_HAVE_LIBFUZZER OFF)
+if(TESSARON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
+  check_cxx_source_compiles(
+    "#include <cstdint>
+     #include <cstddef>
+     extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }"
+    TESSARON_LIBFUZZER_WORKS)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(TESSARON_LIBFUZZER_WORKS)
+    set(TESSARON_HAVE_LIBFUZZER ON)
+  endif()
+endif()
+
+# Runs a fuzz target this many times on its seed corpus as part of the test suite.
+set(TESSARON_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the test suite")
+
+add_custom_target(bench)
+
+# tessaron_tests(<name> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest binary per folder, each case registered with CTest.
+function(tessaron_tests name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                       PROPERTIES LABELS unit)
+endfunction()
+
+# tessaron_bench(<name> SOURCES <files...> LIBS <libs...>)
+# A Google Benchmark binary, built by the `bench` target and run by bench/run.
+function(tessaron_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_dependencies(bench ${name})
+endfunction()
+
+# tessaron_fuzzer(<name> SOURCE <file> LIBS <libs...> CORPUS <seed dir>)
+# A libFuzzer target; the test suite runs it briefly on its seed corpus (label "fuzz").
+# Run it longer by hand:  build-asan/fuzz/<name> -runs=1000000 <seed dir>
+function(tessaron_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  if(NOT TESSARON_HAVE_LIBFUZZER)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCE})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus)
+  add_test(NAME fuzz.${name}
+           COMMAND ${CMAKE_COMMAND} -E env
+                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_len=4096 '${work}' '${F_CORPUS}'"
+                   $<TARGET_FILE:${name}>)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()

@@ -1,0 +1,111 @@
+#include "speech/config.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "base/files.h"
+#include "base/paths.h"
+
+namespace tessaron {
+namespace {
+
+// Points the family directory and the start-up directory at a fresh temporary tree.
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/config_test.XXXXXX";
+    root_ = mkdtemp(tmpl);
+    setenv("XDG_CONFIG_HOME", (root_ + "/xdg").c_str(), 1);
+    MakeDirectories(root_ + "/start");
+    SetStartupDirectory(root_ + "/start");
+  }
+  void TearDown() override {
+    unsetenv("XDG_CONFIG_HOME");
+    std::system(("rm -rf '" + root_ + "'").c_str());
+  }
+  void Family(const std::string& text) {
+    MakeDirectories(root_ + "/xdg/korval");
+    std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary) << text;
+  }
+  void Startup(const std::string& text) {
+    std::ofstream(root_ + "/start/KORVAL.INI", std::ios::binary) << text;
+  }
+  std::string root_;
+};
+
+TEST_F(ConfigTest, FamilyDirectoryFollowsXdgThenHome) {
+  EXPECT_EQ(FamilyConfigDirectory(), root_ + "/xdg/korval/");
+  setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(FamilyConfigDirectory(), "/home/someone/.config/korval/");
+  setenv("HOME", home.c_str(), 1);
+}
+
+TEST_F(ConfigTest, AtExpansion) {
+  Startup(
+      "[KORVAL]\r\n"
+      "PGMKORVAL=/opt/zenari\r\n"
+      "[T]\r\n"
+      "only=@\r\n"
+      "lead=@/som\r\n"
+      "two=x;@/a;@/b\r\n"
+      "mid=ab@cd\r\n"
+      "empty=\r\n");
+  static const struct { const char* key; const char* value; } kCases[] = {
+      {"only", "/opt/zenari"},
+      {"lead", "/opt/zenari/som"},
+      {"two", "x;/opt/zenari/a;/opt/zenari/b"},
+      {"mid", "ab@cd"},
+      {"empty", ""},
+      {"missing", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ConfigValue("T", c.key), c.value) << c.key;
+}
+
+TEST_F(ConfigTest, ProgramDirectoryFallsBackToStartupDirectory) {
+  Startup("[KORVAL]\nPGMKORVAL=@/elsewhere\nX=@/som\n");
+  EXPECT_EQ(ConfigValue("", "X"), root_ + "/start/som");
+  Startup("[KORVAL]\nX=@\n");
+  EXPECT_EQ(ConfigValue("KORVAL", "X"), root_ + "/start");
+}
+
+TEST_F(ConfigTest, ProgramDirectoryHoldingAtSlashDoesNotLoop) {
+  Startup("[KORVAL]\nPGMKORVAL=/p@/q\nX=@/a@/b\n");
+  EXPECT_EQ(ConfigValue("", "X"), "/p@/q/a/p@/q/b");
+}
+
+TEST_F(ConfigTest, FamilyCopyWinsOverStartupCopy) {
+  Startup("[A]\nk=start\n");
+  EXPECT_EQ(ConfigValue("A", "k"), "start");
+  Family("[A]\nk=family\n");
+  EXPECT_EQ(ConfigValue("A", "k"), "family");
+}
+
+TEST_F(ConfigTest, LongValueIsCut) {
+  Startup("[A]\nk=" + std::string(400, 'v') + "\n");
+  EXPECT_EQ(ConfigValue("A", "k").size(), 254u);
+}
+
+TEST_F(ConfigTest, FirstWriteCopiesTheStartupFile) {
+  Startup("[SINTETIZADOR]\nDIFONES3=brdif\n");
+  ASSERT_TRUE(WriteConfigValue("TESSARON", "VOZ", "2"));
+  EXPECT_EQ(ConfigValue("SINTETIZADOR", "DIFONES3"), "brdif");
+  EXPECT_EQ(ConfigValue("TESSARON", "VOZ"), "2");
+  EXPECT_EQ(ConfigFilePath(), root_ + "/xdg/korval/KORVAL.INI");
+}
+
+TEST_F(ConfigTest, WriteWithoutAnyFileCreatesFamilyCopy) {
+  ASSERT_TRUE(WriteConfigValue("TESSARON", "VOZ", "2"));
+  EXPECT_EQ(ConfigValue("TESSARON", "voz"), "2");
+}
+
+TEST_F(ConfigTest, BinaryFileGivesEmptyValues) {
+  Family(std::string("\0\x01\xff[A\0]\nk\0=1", 13));
+  EXPECT_EQ(ConfigValue("A", "k"), "");
+}
+
+}  // namespace
+}  // namespace tessaron
