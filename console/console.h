@@ -1,0 +1,67 @@
+// The talking console: an 80 x 25 text screen with its key queue and event queue.
+// Every operation runs on the main thread, except PostEvent/PostWaveDone, which any thread
+// may call. Coordinates are 1-based (column, row). Text is cp1252.
+#ifndef TESSARON_CONSOLE_CONSOLE_H_
+#define TESSARON_CONSOLE_CONSOLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessaron {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+
+// Screen.
+void InitConsole();  // creates the surface on first use (display settings read first)
+void WriteBuf(const char* bytes, uint16_t count);
+void WriteChar(char c);
+void GotoXY(int column, int row);
+int WhereX();  // 1..81
+int WhereY();  // 1..25
+void ClrScr();
+void ClrEol();
+void TextColor(uint8_t color);
+void TextBackground(uint8_t color);
+uint8_t GetTextAttr();
+void SetTextAttr(uint8_t attr);
+unsigned char ReadScreenChar(int column, int row);
+unsigned char ReadScreenAttr(int column, int row);
+void SetConsoleTitle(std::string_view text);
+
+// Clipboard (cp1252 text).
+void PutClipboardText(std::string_view text);
+// Copies at most size - 1 characters and a NUL into buffer; size 0 leaves it untouched.
+void GetClipboardText(char* buffer, size_t size);
+
+// Keyboard.
+bool KeyPressed();
+unsigned char ReadKey();
+// One echoed line into buffer, ending in CR LF; returns its length (at most capacity).
+uint16_t ReadBuf(char* buffer, uint16_t capacity);
+
+// Events and time.
+// Wake-up codes other modules post so that a loop sleeping in WaitMessage looks again.
+inline constexpr int kSpeechWakeUp = 1123;
+inline constexpr int kEngineWakeUp = 2980;
+void WaitMessage();   // blocks until at least one event is pending
+void PumpMessages();  // serves every pending event
+void Delay(uint16_t ms);
+void PostEvent(int code);  // thread-safe
+// The block-done handler of wave playback; PostWaveDone (thread-safe, called by the audio
+// device) makes the main thread call it with both parameters the next time events are served.
+using WaveDoneHandler = std::function<void(uintptr_t param1, uintptr_t param2)>;
+void WaveDoneHook(WaveDoneHandler handler);
+void PostWaveDone(uintptr_t param1, uintptr_t param2);
+void GetDate(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* day_of_week);
+void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundredths);
+
+// Ends the program normally (keys drained, surface closed, exit handlers run).
+[[noreturn]] void DoneConsole();
+
+}  // namespace tessaron
+
+#endif  // TESSARON_CONSOLE_CONSOLE_H_
