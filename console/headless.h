@@ -1,0 +1,104 @@
+// The test console: the real console code on a surface that only keeps the planes, with a
+// FakeClock, a private clipboard and a script of input events. Every module's tests use it:
+//
+//   HeadlessConsole console;               // fresh console state, fake clock installed
+//   console.TypeText("sim");
+//   console.PressKey(kVkEnter);
+//   RunTheWidget();                        // reads keys through ReadKey / ReadBuf
+//   EXPECT_EQ(console.ScreenRow(1), ...);
+//
+// When scripted input arrives. A scripted event is not pending at once: it is handed to the
+// program when the program waits (WaitMessage, ReadKey's wait, Delay) and nothing else can
+// happen: no input or posted event is pending and no FakeClock alarm is set. While alarms
+// are set (wave blocks of the capture audio device, fake servers), a wait moves the clock to
+// the next alarm and runs it instead; so a scripted key behaves like a user who waits until
+// the program is quiet. To press a key while something is going on, use PressKeyNow
+// (pending at once) or PressKeyAt (pending when the fake time reaches a moment).
+//
+// When nothing can ever happen. WaitMessage with no pending event, no alarm and an empty
+// script ends the program as a closed window would: exit code 255, after writing
+// "headless console: waiting for input with an empty script" to stderr. Tests of that path
+// use EXPECT_EXIT(..., testing::ExitedWithCode(255), "empty script"); any other test that
+// reaches it has forgotten a key, and its death is reported by the test runner. A wait that
+// runs alarms for more than 24 hours of fake time without anything else happening is treated
+// the same way, so a periodic alarm cannot hang a test.
+//
+// One HeadlessConsole at a time. Its constructor and destructor reset all console state
+// (planes, cursor, key queue, posted events, hooks, title, settings) and the destructor puts
+// a RealClock back, so tests do not leak into each other.
+#ifndef TESSARON_CONSOLE_HEADLESS_H_
+#define TESSARON_CONSOLE_HEADLESS_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/clock.h"
+#include "console/display_settings.h"
+
+namespace tessaron {
+
+class HeadlessSurface;
+
+class HeadlessConsole {
+ public:
+  // `settings` are what InitConsole uses instead of reading the configuration file.
+  explicit HeadlessConsole(const DisplaySettings& settings = DisplaySettings{});
+  ~HeadlessConsole();
+  HeadlessConsole(const HeadlessConsole&) = delete;
+  HeadlessConsole& operator=(const HeadlessConsole&) = delete;
+
+  FakeClock& clock() { return *clock_; }
+
+  // Script (see above for when each event arrives).
+  void PressKey(int vk, uint8_t mods = 0);  // key down then key up
+  // Each byte as the keyboard would bring it: CR, BS, TAB and ESC as their keys, other
+  // bytes below 32 as Ctrl+letter, bytes 32..255 as character events.
+  void TypeText(std::string_view cp1252);
+  void Script(const InputEvent& event);
+  void Close();  // the user closes the window: the program ends, exit code 255
+  void Quit();   // the surface goes away: the program ends, exit code 255
+  size_t ScriptLeft() const;  // scripted events not yet handed out
+
+  // Pending at once / when fake time reaches due_ms (FakeClock::NowMs terms).
+  void PressKeyNow(int vk, uint8_t mods = 0);
+  void PressKeyAt(int64_t due_ms, int vk, uint8_t mods = 0);
+  void TypeTextNow(std::string_view cp1252);
+
+  // Screen. Rows are 1-based; a console not yet opened reads as blank.
+  std::string ScreenRow(int row) const;  // exactly 80 bytes, cp1252
+  // All 25 rows with trailing blanks removed, joined by "\n", trailing empty rows dropped.
+  std::string ScreenText() const;
+  bool IsOpen() const;  // InitConsole has run
+
+  std::string Title() const;
+  int Beeps() const;
+  bool CaretShown() const;
+  int CaretColumn() const;  // 0-based; meaningful while CaretShown()
+  int CaretRow() const;
+
+  // Surface calls since the last ClearDrawLog: changed spans and full redraws.
+  struct Span {
+    int row, from, to;
+    bool operator==(const Span&) const = default;
+  };
+  std::vector<Span> DrawnSpans() const;
+  int Redraws() const;
+  void ClearDrawLog();
+
+  // The private clipboard.
+  std::string Clipboard() const;
+  void SetClipboard(std::string_view cp1252);
+  void SetClipboardAvailable(bool available);  // false: it cannot be opened
+
+ private:
+  std::shared_ptr<FakeClock> clock_;
+  std::shared_ptr<HeadlessSurface> surface_;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_CONSOLE_HEADLESS_H_
