@@ -163,7 +163,7 @@ std::string SetProfileValue(std::string_view text, std::string_view section,
   }
   const Line& l = lines[after];
   out.append(text.substr(0, l.next));
-  if (l.next == l.end) out += eol;  // the line had no end
+  if (l.next == 0 || text[l.next - 1] != '\n') out += eol;  // the last line had no end
   out += entry + eol;
   out.append(text.substr(l.next));
   return out;

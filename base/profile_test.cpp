@@ -61,7 +61,8 @@ TEST(ProfileReadTest, BufferLimitCutsValue) {
 }
 
 TEST(ProfileReadTest, BinaryAndEmptyTextGiveNothing) {
-  std::string junk("\0\xff[\0]=\r\r\n=\x01", 13);
+  static const char kJunk[] = "\0\xff[\0]=\r\r\n=\x01";
+  std::string junk(kJunk, sizeof kJunk - 1);
   EXPECT_EQ(Find(junk, "A", "k"), "<missing>");
   EXPECT_EQ(Find("", "A", "k"), "<missing>");
   EXPECT_EQ(Find("[A]\n=value\n", "A", ""), "value");
@@ -102,6 +103,13 @@ TEST_F(ProfileFileTest, WriterKeepsOtherLinesByteForByte) {
   ASSERT_TRUE(WriteProfileString(path, "C", "v", "5"));  // new section at the end
   EXPECT_EQ(ReadProfileString(path, "C", "v"), "5");
   EXPECT_EQ(ReadProfileString(path, "A", "x"), "1");
+}
+
+TEST(ProfileWriteTest, LastLineEndingInLoneCarriageReturn) {
+  std::string out = SetProfileValue("[A]\nx=1\r", "A", "k", "v");
+  EXPECT_EQ(out, "[A]\nx=1\r\nk=v\n");
+  EXPECT_EQ(Find(out, "A", "k"), "v");
+  EXPECT_EQ(Find(out, "A", "x"), "1");
 }
 
 TEST_F(ProfileFileTest, WriterCreatesDirectoryAndFile) {

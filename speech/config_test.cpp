@@ -103,7 +103,8 @@ TEST_F(ConfigTest, WriteWithoutAnyFileCreatesFamilyCopy) {
 }
 
 TEST_F(ConfigTest, BinaryFileGivesEmptyValues) {
-  Family(std::string("\0\x01\xff[A\0]\nk\0=1", 13));
+  static const char kJunk[] = "\0\x01\xff[A\0]\nk\0=1";
+  Family(std::string(kJunk, sizeof kJunk - 1));
   EXPECT_EQ(ConfigValue("A", "k"), "");
 }
 
