@@ -120,6 +120,10 @@ class Backend {
   // drawing everything again (DisplaySettings::slow_scroll); by default it redraws.
   virtual void ScrolledUp() { Redraw(); }
 
+  // The bytes given to WriteBuf, before the planes take them. A surface that shows a text
+  // stream rather than cells (the terminal surface writing to a pipe) uses them.
+  virtual void WriteText(std::string_view bytes) { (void)bytes; }
+
   virtual void Beep() = 0;
   virtual void SetTitle(std::string_view title) = 0;  // cp1252
 

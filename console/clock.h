@@ -54,11 +54,14 @@ class FakeClock final : public Clock {
   void CancelAlarm(int id);
   // Moves time to the earliest alarm and runs it. False when no alarm is pending.
   bool AdvanceToNextAlarm();
+  // True, with its due moment in *due_ms, when an alarm is pending.
+  bool NextAlarm(int64_t* due_ms);
 
  private:
   std::recursive_mutex mu_;
   int64_t now_ms_ = 0;
   LocalDateTime base_;
+  int64_t base_at_ms_ = 0;  // the NowMs() at which Local() was base_
   int next_id_ = 1;
   std::multimap<int64_t, std::pair<int, std::function<void()>>> alarms_;
 };

@@ -15,6 +15,11 @@ namespace tessaron {
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
+// Binds std::cout and std::cin to the console: output goes through a 128-byte buffer to
+// WriteBuf (flushed after every output operation, then pending events are served), input
+// lines come from ReadBuf. Called first thing by main; binding twice does nothing.
+void BindStandardStreams();
+
 // Screen.
 void InitConsole();  // creates the surface on first use (display settings read first)
 void WriteBuf(const char* bytes, uint16_t count);

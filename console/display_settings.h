@@ -33,8 +33,10 @@ struct DisplaySettings {
   int braille_mode = 0;         // BRAILLE/MODO, 0..3 as read
   int zoom = 2;                 // AMPLIF: magnifier factor, always at least 1
   std::string font_face = "Lucida Console";  // FONTE (cp1252); empty lets the surface choose
-  int font_width = 13;   // LARGURALETRA, pixels
-  int font_height = 28;  // ALTURALETRA, pixels
+  // LARGURALETRA and ALTURALETRA in pixels, taken as read: 0 or less (a nonsense value)
+  // leaves the size to the surface (a width from the height, a height of its own choice).
+  int font_width = 13;
+  int font_height = 28;
   int font_weight = 700;  // PESOLETRA; 0 is the system's default weight
   bool maximised = false;  // CANTOTELA not starting with S
   bool terminal = false;   // TERMINAL=S: use the terminal surface even when a display exists
@@ -45,9 +47,10 @@ Rgb NibbleColor(const DisplaySettings& settings, int nibble);
 
 // The whole number at the start of `text` with the family's rules: leading blanks skipped,
 // an optional sign, "$", "x" or "0x" for hexadecimal, digits up to the first character that
-// does not belong to the number. `consumed_all` (optional) tells whether nothing else but
-// blanks was there.
-int64_t ParseProfileNumber(std::string_view text, bool* consumed_all = nullptr);
+// does not belong to the number (the digits read so far give the value, 0 when none).
+// `clean` (optional) tells whether the text held the number and nothing else after the
+// leading blanks: at least one digit and no character after the last one.
+int64_t ParseProfileNumber(std::string_view text, bool* clean = nullptr);
 
 // Settings from the text of a profile file (cp1252) and the work area.
 DisplaySettings ParseDisplaySettings(std::string_view profile_text, WorkArea work_area);
