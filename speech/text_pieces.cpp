@@ -1,0 +1,164 @@
+#include "speech/text_pieces.h"
+
+#include "speech/recording_names.h"
+
+namespace tessaron {
+namespace {
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool IsWww(std::string_view run) {
+  if (run.size() != 3) return false;
+  for (char c : run) {
+    if (c != 'w' && c != 'W') return false;
+  }
+  return true;
+}
+
+// A number of up to six digits read as an integer; longer runs are spelled.
+constexpr size_t kLongestNumber = 6;
+
+}  // namespace
+
+bool IsSpeechLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
+}
+
+int PunctuationPauseMs(std::string_view text, const PunctuationPauses& pauses) {
+  if (text.empty()) return 0;
+  const bool blank_follows = text.size() > 1 && text[1] == ' ';
+  switch (text[0]) {
+    case '(':
+    case ')':
+    case ':':
+    case ';':
+      return pauses.colon;
+    case ',':
+    case '-':
+      return blank_follows ? pauses.comma : 0;
+    case '.':
+      return blank_follows ? pauses.full_stop : 0;
+    default:
+      return 0;
+  }
+}
+
+TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses)
+    : pauses_(pauses) {
+  text_.reserve(text.size() + 1);
+  text_.append(text);
+  text_.push_back(' ');
+}
+
+bool TextCutter::Next(TextPiece* piece) {
+  *piece = TextPiece{};
+  while (at_ < text_.size()) {
+    const unsigned char c = At(0);
+    if (c == '0') {
+      piece->kind = TextPiece::kRecording;
+      piece->text = recording::kLeadingZero;
+      ++at_;
+      ResetRepeats();
+      return true;
+    }
+    if (IsDigit(c)) {
+      size_t n = 1;
+      bool has_minus = false;
+      while (n < Left() && (IsDigit(At(n)) || At(n) == '-')) {
+        has_minus |= At(n) == '-';
+        ++n;
+      }
+      std::string_view run(text_.data() + at_, n);
+      at_ += n;
+      ResetRepeats();
+      if (has_minus || n > kLongestNumber) {
+        piece->kind = TextPiece::kSpell;
+        piece->text = run;
+      } else {
+        piece->kind = TextPiece::kNumber;
+        for (char d : run) piece->number = piece->number * 10 + (d - '0');
+      }
+      return true;
+    }
+    if (IsSpeechLetter(c)) {
+      size_t n = 1;
+      while (n < Left() && IsSpeechLetter(At(n))) ++n;
+      std::string_view run(text_.data() + at_, n);
+      at_ += n;
+      ResetRepeats();
+      if (IsWww(run)) {
+        piece->kind = TextPiece::kSpell;
+        piece->text = run;
+      } else {
+        piece->kind = TextPiece::kSynthesize;
+        piece->text = run.substr(0, kMaxSynthesizedRun);
+      }
+      // Hyphenated words run on: "guarda-chuva" is said as two words with nothing between.
+      if (Left() >= 2 && At(0) == '-' && IsSpeechLetter(At(1))) ++at_;
+      return true;
+    }
+    if (Symbol(piece)) return true;
+  }
+  return false;
+}
+
+void TextCutter::ResetRepeats() {
+  last_symbol_ = ' ';
+  repeats_ = 0;
+}
+
+bool TextCutter::Symbol(TextPiece* piece) {
+  const unsigned char c = At(0);
+  const std::string_view rest(text_.data() + at_, Left());
+  ++at_;
+  if (c == last_symbol_) {
+    if (++repeats_ > 3) {
+      piece->kind = TextPiece::kClick;
+      return true;
+    }
+  } else {
+    last_symbol_ = c;
+    repeats_ = 0;
+  }
+  if (c == '-') {
+    const unsigned char next = rest.size() >= 3 ? rest[1] : ' ';
+    if (next == ' ' || next == '-') {
+      piece->kind = TextPiece::kPunctuation;
+      piece->letter = c;
+      piece->pause_ms = PunctuationPauseMs(rest, pauses_);
+    } else if (IsDigit(next)) {
+      piece->kind = TextPiece::kRecording;
+      piece->text = recording::kMinus;
+    } else {
+      piece->kind = TextPiece::kLetter;
+      piece->letter = c;
+    }
+    return true;
+  }
+  if (rest.starts_with("://")) {
+    piece->kind = TextPiece::kLetter;
+    piece->letter = c;
+    return true;
+  }
+  switch (c) {
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+      piece->kind = TextPiece::kPunctuation;
+      piece->letter = c;
+      piece->pause_ms = PunctuationPauseMs(rest, pauses_);
+      return true;
+    case ' ':
+    case '\t':
+      return false;
+    default:
+      piece->kind = TextPiece::kLetter;
+      piece->letter = c;
+      return true;
+  }
+}
+
+}  // namespace tessaron
