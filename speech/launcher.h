@@ -1,0 +1,54 @@
+// Starting another program (a browser, a document viewer, an executable the user named)
+// without a shell: the program and each argument are passed as they are, so nothing in a
+// target can change what is run. main() uses the spawning launcher; tests install a
+// RecordingLauncher.
+#ifndef TESSARON_SPEECH_LAUNCHER_H_
+#define TESSARON_SPEECH_LAUNCHER_H_
+
+#include <string>
+#include <vector>
+
+namespace tessaron {
+
+class Launcher {
+ public:
+  Launcher() = default;
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+  virtual ~Launcher() = default;
+
+  // Starts `program` (a path, or a name looked up in PATH when it holds no "/") with
+  // `arguments` as argv[1...], in the current directory, and does not wait for it. True
+  // when the program was started.
+  virtual bool Launch(const std::string& program, const std::vector<std::string>& arguments) = 0;
+};
+
+// Installs the launcher OpenWord uses; nullptr puts the spawning launcher back. The
+// launcher must outlive its installation.
+void SetLauncher(Launcher* launcher);
+Launcher& CurrentLauncher();
+
+// The real launcher (speech/spawn_launcher.cpp): posix_spawnp, standard input and output
+// on /dev/null so a started program cannot draw over the console, and finished children
+// reaped on later launches so none is left as a zombie for long.
+Launcher& SpawnLauncher();
+
+// Remembers every launch and answers `result`.
+class RecordingLauncher final : public Launcher {
+ public:
+  struct Started {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool operator==(const Started&) const = default;
+  };
+  bool Launch(const std::string& program, const std::vector<std::string>& arguments) override {
+    started.push_back({program, arguments});
+    return result;
+  }
+  std::vector<Started> started;
+  bool result = true;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_SPEECH_LAUNCHER_H_
