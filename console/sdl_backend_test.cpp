@@ -1,0 +1,620 @@
+// The SDL window for real: a private Xvfb server started by each test that needs a display,
+// the window drawn through the real console and read back through SDL, and keys typed with
+// xdotool (the X server's own keyboard path) or pushed as SDL events.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/console_core.h"
+#include "console/sdl_font.h"
+#include "console/sdl_keys.h"
+
+extern char** environ;
+
+namespace tessaron {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------
+// Key mapping, without a display.
+
+TEST(SdlKeysTest, KeysBecomePcVirtualKeys) {
+  const struct {
+    SDL_Keycode keycode;
+    SDL_Scancode scancode;
+    uint16_t mods;
+    int vk;
+  } kCases[] = {
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0, kVkLeft},
+      {SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, kVkInsert},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, kVkEnter},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, kVkEnter},
+      {SDLK_a, SDL_SCANCODE_A, 0, 'A'},
+      {SDLK_F1, SDL_SCANCODE_F1, 0, kVkF1},
+      {SDLK_F12, SDL_SCANCODE_F12, KMOD_LALT, kVkF12},
+      {SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL, kVkBreak},  // Ctrl+Pause/Break
+      {SDLK_PAUSE, SDL_SCANCODE_PAUSE, 0, kVkPause},
+      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, kVkEscape},
+      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, kVkBackspace},
+      {SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, kVkAlt},
+      // The layout names letters: the A key of a French keyboard is where US has Q.
+      {SDLK_a, SDL_SCANCODE_Q, 0, 'A'},
+      // Its digit row types symbols, but the keys are still the digits.
+      {'&', SDL_SCANCODE_1, 0, '1'},
+      {SDLK_0, SDL_SCANCODE_0, 0, '0'},
+      // A Cyrillic layout: the key's place decides.
+      {0x444, SDL_SCANCODE_A, 0, 'A'},
+      // The keypad follows Num Lock.
+      {SDLK_KP_4, SDL_SCANCODE_KP_4, 0, kVkLeft},
+      {SDLK_KP_0, SDL_SCANCODE_KP_0, 0, kVkInsert},
+      {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, kVkDelete},
+      {SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM, 96 + 4},
+      {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0, kVkNone},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SdlKeyToVirtualKey(c.keycode, c.scancode, c.mods), c.vk)
+        << "keycode " << c.keycode << " scancode " << c.scancode << " mods " << c.mods;
+  }
+}
+
+TEST(SdlKeysTest, ModifiersAndWhichTextIsTyped) {
+  const struct {
+    uint16_t sdl_mods;
+    uint8_t mods;
+    bool typed;
+  } kCases[] = {
+      {0, 0, true},
+      {KMOD_LSHIFT, kModShift, true},
+      {KMOD_RCTRL, kModCtrl, false},               // Ctrl+letter is a command
+      {KMOD_LALT, kModAlt, false},                 // so is the left Alt
+      {KMOD_LALT | KMOD_LCTRL, kModAlt | kModCtrl, false},
+      {KMOD_RALT, kModAltGr, true},                // AltGr types characters
+      {KMOD_MODE, kModAltGr, true},
+      {KMOD_RALT | KMOD_LSHIFT, kModAltGr | kModShift, true},
+      {KMOD_RALT | KMOD_LCTRL, kModAltGr | kModCtrl, true},
+      {KMOD_RALT | KMOD_LALT, kModAltGr | kModAlt, true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SdlModsToKeyMods(c.sdl_mods), c.mods) << c.sdl_mods;
+    EXPECT_EQ(SdlTextIsTyped(c.sdl_mods), c.typed) << c.sdl_mods;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fonts, without a display.
+
+TEST(SdlFontTest, MissingFacesFallBackToAMonospacedFace) {
+  FontFile file;
+  ASSERT_TRUE(FindFontFile("No Such Face At All", 400, &file));
+  EXPECT_EQ(file.family, "DejaVu Sans Mono");
+  EXPECT_FALSE(file.path.empty());
+
+  ASSERT_TRUE(FindFontFile("", 0, &file));  // the system's choice
+  EXPECT_FALSE(file.path.empty());
+
+  // Bold comes from the bold file, or is made when the face has none.
+  ASSERT_TRUE(FindFontFile("DejaVu Sans Mono", 700, &file));
+  EXPECT_TRUE(file.path.find("Bold") != std::string::npos || file.needs_bold) << file.path;
+}
+
+TEST(SdlFontTest, CellsHaveTheConfiguredSize) {
+  ASSERT_EQ(TTF_Init(), 0);
+  DisplaySettings settings;  // "Lucida Console" 13 x 28, bold: falls back when missing
+  std::unique_ptr<CellFont> font = CellFont::Open(settings);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->cell_width(), 13);
+  EXPECT_GE(font->cell_height(), 28);
+  EXPECT_LE(font->cell_height(), 32);
+  EXPECT_GT(font->ascent(), 14);
+  EXPECT_LT(font->ascent(), 28);
+
+  SDL_Surface* glyph = font->RenderCell('M');
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->w, 13);
+  EXPECT_EQ(glyph->h, font->cell_height());
+  int inked = 0;
+  for (int y = 0; y < glyph->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph->pixels) +
+                                                      y * glyph->pitch);
+    for (int x = 0; x < glyph->w; ++x) inked += (row[x] >> 24) > 128;
+  }
+  EXPECT_GT(inked, 20);
+  SDL_FreeSurface(glyph);
+  EXPECT_EQ(font->RenderCell(' '), nullptr);
+  EXPECT_EQ(font->RenderCell(0x81), nullptr);  // undefined in cp1252
+
+  // Without a configured width the face's own width is the cell's; odd sizes are bounded.
+  settings.font_width = 0;
+  settings.font_height = 1000000;
+  font = CellFont::Open(settings);
+  ASSERT_NE(font, nullptr);
+  EXPECT_GT(font->cell_width(), 0);
+  EXPECT_LE(font->cell_height(), 480);
+  font.reset();
+  TTF_Quit();
+}
+
+// ---------------------------------------------------------------------------------------
+// A private X server.
+
+// Starts `argv` with standard error (and output) sent to /dev/null; 0 when it cannot run.
+pid_t Spawn(const std::vector<std::string>& args, int keep_fd = -1) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  (void)keep_fd;
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : 0;
+}
+
+bool InPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+class Xvfb {
+ public:
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Starts a server on a display number it picks itself (-displayfd), so parallel tests
+  // never race for one; returns once the server accepts connections.
+  bool Start(std::string* error) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                  "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    pollfd ready = {fds[0], POLLIN, 0};
+    const auto deadline = steady_clock::now() + milliseconds(10000);
+    while (pid_ > 0 && number.find('\n') == std::string::npos &&
+           steady_clock::now() < deadline && poll(&ready, 1, 100) >= 0) {
+      char buffer[16];
+      if (!(ready.revents & (POLLIN | POLLHUP))) continue;
+      ssize_t n = read(fds[0], buffer, sizeof(buffer));
+      if (n <= 0) break;
+      number.append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+      *error = "Xvfb did not report a display";
+      return false;
+    }
+    display_ = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+// Runs a program to its end; its exit status, or -1 when it could not run.
+int Run(const std::vector<std::string>& args) {
+  pid_t pid = Spawn(args);
+  if (pid == 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The SDL window this process shows (SDL numbers windows from 1).
+SDL_Window* OurWindow() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+// What the window shows, read back from its renderer (the software renderer draws into the
+// window's own pixels, so they are the presented frame).
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<Uint32> argb;
+  Uint32 At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+  // How many pixels of a rectangle have exactly this colour (0xRRGGBB).
+  int Count(const SDL_Rect& r, Uint32 rgb) const {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) n += At(x, y) == rgb;
+    }
+    return n;
+  }
+};
+
+Pixels ReadWindow(SDL_Window* window) {
+  Pixels p;
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &p.width, &p.height) != 0) {
+    return p;
+  }
+  p.argb.resize(static_cast<size_t>(p.width) * p.height);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, p.argb.data(),
+                           p.width * 4) != 0) {
+    p.argb.clear();
+    p.width = p.height = 0;
+  }
+  return p;
+}
+
+Uint32 Rgb24(Rgb c) { return (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue; }
+
+// Every test here runs on its own X server, and through the real console unless it drives
+// the surface alone.
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    std::string error;
+    ASSERT_TRUE(xvfb_.Start(&error)) << error;
+    setenv("DISPLAY", xvfb_.display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The software renderer keeps the presented frame readable (ReadWindow).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    ResetConsole();
+
+    settings_.font_width = 10;
+    settings_.font_height = 20;
+    settings_.color_remap[14] = 4;  // "yellow" shows red
+  }
+
+  void TearDown() override { ResetConsole(); }
+
+  // The real console on the SDL surface with settings_.
+  void OpenConsole() {
+    ConsoleCore& core = Core();
+    core.surface_factory = [] {
+      std::unique_ptr<Backend> surface = MakeSdlBackend();
+      if (!surface) std::abort();  // a display is there: this must work
+      return surface;
+    };
+    DisplaySettings settings = settings_;
+    core.settings_source = [settings](WorkArea) { return settings; };
+    InitConsole();
+    window_ = OurWindow();
+    ASSERT_NE(window_, nullptr);
+    SDL_GetWindowSize(window_, &width_, &height_);
+    cell_width_ = width_ / kScreenColumns;
+    cell_height_ = height_ / kScreenRows;
+  }
+
+  // Gives the window the keyboard (there is no window manager to do it) and waits for it.
+  void Focus() {
+    SDL_SetWindowInputFocus(window_);
+    const auto deadline = steady_clock::now() + milliseconds(3000);
+    while (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) &&
+           steady_clock::now() < deadline) {
+      PumpMessages();
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    ASSERT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+  }
+
+  // Pumps until `count` key bytes are queued (or a few seconds passed), then reads them all.
+  std::vector<int> ReadKeys(size_t count) {
+    const auto deadline = steady_clock::now() + milliseconds(5000);
+    while (static_cast<size_t>(Core().keys.size()) < count && steady_clock::now() < deadline) {
+      PumpMessages();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    // A little longer, so that a byte too many would show.
+    const auto settle = steady_clock::now() + milliseconds(100);
+    while (steady_clock::now() < settle) {
+      PumpMessages();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    std::vector<int> bytes;
+    while (KeyPressed()) bytes.push_back(ReadKey());
+    return bytes;
+  }
+
+  SDL_Rect Cell(int column, int row) const {
+    return {column * cell_width_, row * cell_height_, cell_width_, cell_height_};
+  }
+
+  Xvfb xvfb_;
+  DisplaySettings settings_;
+  SDL_Window* window_ = nullptr;
+  int width_ = 0, height_ = 0, cell_width_ = 0, cell_height_ = 0;
+};
+
+TEST_F(SdlWindowTest, ShowsTextInTheConfiguredColours) {
+  OpenConsole();
+  EXPECT_EQ(width_, 80 * 10);
+  EXPECT_GE(cell_height_, 20);
+  EXPECT_EQ(height_, 25 * cell_height_);
+  int max_width = 0, max_height = 0, min_width = 0, min_height = 0;
+  SDL_GetWindowMaximumSize(window_, &max_width, &max_height);
+  SDL_GetWindowMinimumSize(window_, &min_width, &min_height);
+  EXPECT_EQ(max_width, width_);
+  EXPECT_EQ(max_height, height_);
+  EXPECT_EQ(min_width, 16 * cell_width_);
+  EXPECT_EQ(min_height, 4 * cell_height_);
+
+  TextColor(14);      // remapped to red
+  TextBackground(1);  // blue
+  GotoXY(3, 2);
+  WriteBuf("HM", 2);
+  TextColor(10);  // light green
+  TextBackground(0);
+  WriteBuf("W", 1);
+
+  const Pixels p = ReadWindow(window_);
+  ASSERT_EQ(p.width, width_);
+  const Uint32 red = Rgb24(kConsolePalette[4]);
+  const Uint32 blue = Rgb24(kConsolePalette[1]);
+  const Uint32 green = Rgb24(kConsolePalette[10]);
+  const Uint32 yellow = Rgb24(kConsolePalette[14]);
+  const int area = cell_width_ * cell_height_;
+  for (int column : {2, 3}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(p.Count(Cell(column, 1), blue), area / 3);  // background
+    EXPECT_GT(p.Count(Cell(column, 1), red), 5);          // the letter's strokes
+    EXPECT_EQ(p.Count(Cell(column, 1), yellow), 0);       // remapped away
+  }
+  EXPECT_GT(p.Count(Cell(4, 1), green), 5);
+  EXPECT_EQ(p.Count(Cell(4, 1), blue), 0);
+  // The cells around are the blank screen: black.
+  EXPECT_EQ(p.Count(Cell(1, 1), 0x000000), area);
+  EXPECT_EQ(p.Count(Cell(5, 1), 0x000000), area);
+
+  // Title in UTF-8 from cp1252.
+  SetConsoleTitle("Tradu\xE7\xE3o");
+  EXPECT_STREQ(SDL_GetWindowTitle(window_), "Tradu\xC3\xA7\xC3\xA3o");
+}
+
+TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
+  if (!InPath("xdotool")) GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
+  OpenConsole();
+  Focus();
+  // Alt+X belongs to the window system and types nothing; Ctrl+Alt+S gives its Alt code
+  // without its letter; "z" after each shows that nothing else came.
+  ASSERT_EQ(Run({"xdotool", "key", "--delay", "5", "Left", "ctrl+Left", "a", "shift+Insert",
+                 "ctrl+Return", "ctrl+alt+s", "z", "alt+x", "z", "shift+a", "BackSpace",
+                 "ctrl+BackSpace", "Escape", "F1", "ctrl+F1", "Tab", "ctrl+a"}),
+            0);
+  const std::vector<int> expected = {0, 75, 0, 115, 'a', 0, 254, 10, 0, 31, 'z', 'z', 'A',
+                                     8, 127, 27, 0, 59, 0, 94, 9, 1};
+  EXPECT_EQ(ReadKeys(expected.size()), expected);
+}
+
+// Events as SDL delivers them from other keyboards and input methods.
+TEST_F(SdlWindowTest, TextEventsTypeCharactersOnlyWhenNoCommandKeyIsHeld) {
+  OpenConsole();
+  const Uint32 id = SDL_GetWindowID(window_);
+  auto key = [id](SDL_EventType type, SDL_Keycode sym, SDL_Scancode code, Uint16 mods) {
+    SDL_Event e = {};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym = {code, sym, mods, 0};
+    SDL_PushEvent(&e);
+  };
+  auto text = [id](const char* utf8) {
+    SDL_Event e = {};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+  };
+  // A Portuguese letter from an input method.
+  text("\xC3\xA7");  // ç
+  // AltGr+E: the key tables see Ctrl+Alt+E, then the euro sign follows.
+  key(SDL_KEYDOWN, SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT);
+  key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, KMOD_RALT);
+  text("\xE2\x82\xAC");
+  key(SDL_KEYUP, SDLK_e, SDL_SCANCODE_E, KMOD_RALT);
+  key(SDL_KEYUP, SDLK_RALT, SDL_SCANCODE_RALT, 0);
+  // Left Alt+X with the text SDL sends for it: nothing.
+  key(SDL_KEYDOWN, SDLK_x, SDL_SCANCODE_X, KMOD_LALT);
+  text("x");
+  key(SDL_KEYUP, SDLK_x, SDL_SCANCODE_X, 0);
+  // A key held: repeated key downs and texts.
+  key(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B, 0);
+  text("b");
+  key(SDL_KEYDOWN, SDLK_b, SDL_SCANCODE_B, 0);
+  text("b");
+  key(SDL_KEYUP, SDLK_b, SDL_SCANCODE_B, 0);
+  const std::vector<int> expected = {0xE7, 0, 18, 0x80, 'b', 'b'};
+  EXPECT_EQ(ReadKeys(expected.size()), expected);
+}
+
+// The surface alone: close box, quit, wake-up from another thread, clipboard, caret,
+// magnifier and pixel scrolling.
+class SdlSurfaceTest : public SdlWindowTest {
+ protected:
+  void OpenSurface() {
+    surface_ = MakeSdlBackend();
+    ASSERT_NE(surface_, nullptr);
+    for (int i = 0; i < kScreenCells; ++i) {
+      planes_.chars[i] = ' ';
+      planes_.attrs[i] = 0x07;
+    }
+    ASSERT_TRUE(surface_->Open(settings_, "surface", &planes_));
+    window_ = OurWindow();
+    ASSERT_NE(window_, nullptr);
+    SDL_GetWindowSize(window_, &width_, &height_);
+    cell_width_ = width_ / kScreenColumns;
+    cell_height_ = height_ / kScreenRows;
+  }
+  void TearDown() override {
+    if (surface_) surface_->Close();
+    SdlWindowTest::TearDown();
+  }
+  void Paint(int column, int row, const char* text, unsigned char attr) {
+    for (int i = 0; text[i] != '\0'; ++i) {
+      planes_.chars[column + i + row * kScreenColumns] = static_cast<unsigned char>(text[i]);
+      planes_.attrs[column + i + row * kScreenColumns] = attr;
+    }
+  }
+  std::vector<InputEvent> Drain() {
+    std::vector<InputEvent> events;
+    InputEvent e;
+    const auto deadline = steady_clock::now() + milliseconds(200);
+    while (steady_clock::now() < deadline) {
+      while (surface_->PollEvent(&e)) events.push_back(e);
+      surface_->WaitForEvent(10);
+    }
+    return events;
+  }
+
+  ScreenPlanes planes_;
+  std::unique_ptr<Backend> surface_;
+};
+
+TEST_F(SdlSurfaceTest, CloseBoxAndQuitBecomeTheirEvents) {
+  OpenSurface();
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window_);
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  std::vector<InputType> types;
+  for (const InputEvent& event : Drain()) {
+    if (event.type == InputType::kCloseRequest || event.type == InputType::kQuit) {
+      types.push_back(event.type);
+    }
+  }
+  EXPECT_EQ(types, (std::vector<InputType>{InputType::kCloseRequest, InputType::kQuit}));
+}
+
+TEST_F(SdlSurfaceTest, WakeFromAnotherThreadEndsAWait) {
+  OpenSurface();
+  Drain();
+  std::thread waker([this] {
+    std::this_thread::sleep_for(milliseconds(50));
+    surface_->Wake();
+  });
+  const auto start = steady_clock::now();
+  surface_->WaitForEvent(20000);
+  waker.join();
+  EXPECT_LT(steady_clock::now() - start, milliseconds(10000));
+}
+
+TEST_F(SdlSurfaceTest, ClipboardKeepsCp1252Text) {
+  OpenSurface();
+  ASSERT_TRUE(surface_->PutClipboard("a\xE7\xE3o \x80"));
+  EXPECT_EQ(surface_->GetClipboard(), std::optional<std::string>("a\xE7\xE3o \x80"));
+}
+
+TEST_F(SdlSurfaceTest, CaretStandsOnTheBaselineWhileFocused) {
+  OpenSurface();
+  Focus();
+  Paint(5, 3, " ", 0x1E);  // yellow on blue
+  surface_->DrawSpan(3, 5, 6);
+  surface_->ShowCaret(5, 3);
+  const Uint32 yellow = Rgb24(kConsolePalette[14]);
+  Pixels p = ReadWindow(window_);
+  ASSERT_GT(p.width, 0);
+  const SDL_Rect cell = Cell(5, 3);
+  const int caret_rows = p.Count(cell, yellow) / cell_width_;
+  EXPECT_EQ(caret_rows, 2);
+  // On the baseline: below the middle of the cell, above its bottom.
+  int first = -1;
+  for (int y = cell.y; y < cell.y + cell.h && first < 0; ++y) {
+    if (p.At(cell.x, y) == yellow) first = y - cell.y;
+  }
+  EXPECT_GT(first, cell_height_ / 2);
+  EXPECT_LE(first, cell_height_ - 2);
+
+  surface_->HideCaret();
+  p = ReadWindow(window_);
+  EXPECT_EQ(p.Count(cell, yellow), 0);
+}
+
+TEST_F(SdlSurfaceTest, RightButtonMagnifiesAroundTheMouse) {
+  settings_.zoom = 2;
+  OpenSurface();
+  Paint(0, 0, " ", 0x40);  // red
+  Paint(1, 0, " ", 0x20);  // green
+  surface_->Redraw();
+  const Uint32 red = Rgb24(kConsolePalette[4]);
+  const Uint32 green = Rgb24(kConsolePalette[2]);
+  const int x = cell_width_ + cell_width_ / 2, y = cell_height_ / 4;
+  ASSERT_EQ(ReadWindow(window_).At(x, y), green);
+
+  SDL_Event e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(window_);
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  Drain();
+  // Twice as large from the top left corner: the red cell reaches over the green one's place.
+  EXPECT_EQ(ReadWindow(window_).At(x, y), red);
+  EXPECT_EQ(ReadWindow(window_).At(3 * cell_width_ + 1, y), green);
+
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
+  Drain();
+  EXPECT_EQ(ReadWindow(window_).At(x, y), green);
+}
+
+TEST_F(SdlSurfaceTest, PixelScrollingShowsWhatARedrawShows) {
+  settings_.slow_scroll = true;
+  OpenSurface();
+  for (int row = 0; row < kScreenRows; ++row) {
+    Paint(row, row, "Linha", static_cast<unsigned char>((row % 7 + 1) << 4 | 0x0F));
+  }
+  surface_->Redraw();
+  // The console moves the planes, then tells the surface.
+  std::memmove(planes_.chars, planes_.chars + kScreenColumns, kScreenCells - kScreenColumns);
+  std::memmove(planes_.attrs, planes_.attrs + kScreenColumns, kScreenCells - kScreenColumns);
+  for (int i = kScreenCells - kScreenColumns; i < kScreenCells; ++i) {
+    planes_.chars[i] = ' ';
+    planes_.attrs[i] = 0x30;
+  }
+  surface_->ScrolledUp();
+  const Pixels scrolled = ReadWindow(window_);
+  surface_->Redraw();
+  const Pixels redrawn = ReadWindow(window_);
+  ASSERT_GT(scrolled.width, 0);
+  EXPECT_TRUE(scrolled.argb == redrawn.argb);
+  // And it did move: row 0 now holds what was row 1, on its colour.
+  EXPECT_EQ(scrolled.At(1 * cell_width_ + 1, 1), Rgb24(kConsolePalette[2]));
+}
+
+}  // namespace
+}  // namespace tessaron
