@@ -1,0 +1,31 @@
+// The seam through which the synthesizer's assembled speech reaches the sound output.
+//
+// The synthesizer builds wave images but does not own the audio device; speech control
+// installs a player when speech starts. Keeping this interface here lets the synthesizer
+// build and be tested without the speech services.
+#ifndef TESSARON_SYNTH_SPEECH_PLAYER_H_
+#define TESSARON_SYNTH_SPEECH_PLAYER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessaron {
+
+class SpeechPlayer {
+ public:
+  virtual ~SpeechPlayer() = default;
+  // Plays an in-memory wave image (44-byte header, then 8-bit mono samples) and returns
+  // when it has been heard or a key stopped it. The image is only borrowed for the call.
+  virtual void PlayWaveAndWait(const uint8_t* image, size_t size) = 0;
+  // True while sound is still playing; false at once when a key is pending.
+  virtual bool IsSpeaking() = 0;
+};
+
+// Installs the player the synthesizer speaks through; nullptr removes it (speech is then
+// assembled and dropped). The player must outlive its installation.
+void SetSpeechPlayer(SpeechPlayer* player);
+SpeechPlayer* InstalledSpeechPlayer();
+
+}  // namespace tessaron
+
+#endif  // TESSARON_SYNTH_SPEECH_PLAYER_H_
