@@ -1,0 +1,227 @@
+#include "service/pipeline.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+extern char** environ;
+
+namespace tessaron {
+namespace {
+
+// Writing to a stage that has died must give EPIPE, not end the whole service.
+void IgnoreSigpipeOnce() {
+  static const bool done = [] {
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)done;
+}
+
+// The parent's environment with a UTF-8 character type, which the stages need to read and
+// write the text as UTF-8.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    std::string_view entry(*e);
+    if (entry.starts_with("LC_ALL=") || entry.starts_with("LC_CTYPE=")) continue;
+    env.emplace_back(entry);
+  }
+  env.emplace_back("LC_ALL=C.UTF-8");
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void CloseFd(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Pipeline::Pipeline(std::vector<PipelineStage> stages) : stages_(std::move(stages)) {
+  IgnoreSigpipeOnce();
+}
+
+Pipeline::~Pipeline() { Stop(); }
+
+std::vector<pid_t> Pipeline::StagePids() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return pids_;
+}
+
+bool Pipeline::Start() {
+  if (stages_.empty()) return false;
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp = Pointers(env);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  bool ok = true;
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) ok = false;
+  int stage_in = ok ? input[0] : -1;
+  if (ok) to_first_ = input[1];
+  for (size_t k = 0; ok && k < stages_.size(); ++k) {
+    int next[2];
+    if (pipe2(next, O_CLOEXEC) != 0) {
+      ok = false;
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, stage_in, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, next[1], STDOUT_FILENO);
+    std::vector<std::string> args = stages_[k];
+    std::vector<char*> argv = Pointers(args);
+    pid_t pid;
+    if (posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), envp.data()) == 0) {
+      pids_.push_back(pid);
+    } else {
+      ok = false;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(stage_in);
+    close(next[1]);
+    stage_in = next[0];
+  }
+  posix_spawnattr_destroy(&attr);
+  if (!ok) {
+    if (stage_in >= 0) close(stage_in);
+    Stop();
+    return false;
+  }
+  from_last_ = stage_in;
+  fcntl(to_first_, F_SETFL, fcntl(to_first_, F_GETFL) | O_NONBLOCK);
+  fcntl(from_last_, F_SETFL, fcntl(from_last_, F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+void Pipeline::Stop() {
+  CloseFd(&to_first_);
+  CloseFd(&from_last_);
+  for (pid_t pid : pids_) {
+    if (pid > 0) kill(pid, SIGKILL);
+  }
+  for (pid_t pid : pids_) {
+    if (pid <= 0) continue;
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pids_.clear();
+}
+
+bool Pipeline::Alive() {
+  bool alive = !pids_.empty();
+  for (pid_t& pid : pids_) {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) {
+      pid = -1;  // reaped; Stop must not wait for it again
+    }
+    if (pid <= 0) alive = false;
+  }
+  return alive;
+}
+
+PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t max_output,
+                                  std::string* output) {
+  std::string data(input);
+  data += '\0';
+  size_t written = 0;
+  std::string received;
+  const int64_t deadline = NowMs() + timeout_ms;
+  char chunk[16384];
+  for (;;) {
+    int64_t left = deadline - NowMs();
+    if (left <= 0) return PipelineResult::kTimedOut;
+    pollfd fds[2];
+    int count = 0;
+    int write_slot = -1;
+    if (written < data.size()) {
+      write_slot = count;
+      fds[count++] = {to_first_, POLLOUT, 0};
+    }
+    int read_slot = count;
+    fds[count++] = {from_last_, POLLIN, 0};
+    int ready = poll(fds, count, static_cast<int>(left));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return PipelineResult::kFailed;
+    }
+    if (write_slot >= 0 && fds[write_slot].revents != 0) {
+      ssize_t n = write(to_first_, data.data() + written, data.size() - written);
+      if (n > 0) {
+        written += n;
+      } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        return PipelineResult::kFailed;  // the first stage is gone
+      }
+    }
+    if (fds[read_slot].revents != 0) {
+      ssize_t n = read(from_last_, chunk, sizeof chunk);
+      if (n == 0) return PipelineResult::kFailed;  // a stage ended
+      if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR) continue;
+        return PipelineResult::kFailed;
+      }
+      size_t old_size = received.size();
+      received.append(chunk, n);
+      size_t nul = received.find('\0', old_size);
+      if (nul != std::string::npos) {
+        received.resize(nul);
+        *output = std::move(received);
+        return PipelineResult::kOk;
+      }
+      if (received.size() > max_output) return PipelineResult::kFailed;
+    }
+  }
+}
+
+PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::string* output,
+                                   size_t max_output) {
+  std::lock_guard<std::mutex> lock(mu_);
+  output->clear();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool fresh = false;
+    if (!Alive()) {
+      Stop();
+      if (!Start()) return PipelineResult::kFailed;
+      fresh = true;
+    }
+    PipelineResult result = Exchange(input, timeout_ms, max_output, output);
+    if (result == PipelineResult::kOk) return result;
+    // Whatever it was doing, a pipeline that failed a request is not trusted with the next.
+    Stop();
+    // A warm pipeline may have lost a stage since it was last looked at: that deserves one
+    // more try on fresh stages. A time-out does not: it would only double the wait.
+    if (result == PipelineResult::kTimedOut || fresh) return result;
+  }
+  return PipelineResult::kFailed;
+}
+
+}  // namespace tessaron

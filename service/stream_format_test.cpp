@@ -1,0 +1,32 @@
+#include "service/stream_format.h"
+
+#include <gtest/gtest.h>
+
+namespace tessaron {
+namespace {
+
+TEST(StreamFormatTest, DeformatEscapesReservedAndWrapsControls) {
+  static const struct {
+    std::string in, out;
+  } kCases[] = {
+      {"a casa.", "a casa.[]"},
+      {"a/b <c> {d} [e] ^f$ @g \\h ~i",
+       "a\\/b \\<c\\> \\{d\\} \\[e\\] \\^f\\$ \\@g \\\\h [~]i[]"},
+      {"um\ndois\tx", "um[\n]dois[\t]x[]"},
+      {std::string("a\0b", 3), "ab[]"},
+      {"olá # *", "olá # *[]"},
+      {"", "[]"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Deformat(c.in), c.out) << c.in;
+}
+
+TEST(StreamFormatTest, ReformatUndoesDeformat) {
+  for (std::string text : {"a/b <c> {d} [e] ^f$ @g \\h ~i", "um\ndois\tx", "ação # *x", ""}) {
+    EXPECT_EQ(Reformat(Deformat(text)), text);
+  }
+  EXPECT_EQ(Reformat("La casa[]"), "La casa");
+  EXPECT_EQ(Reformat("fim\\"), "fim\\");  // a lone trailing backslash is kept
+}
+
+}  // namespace
+}  // namespace tessaron
