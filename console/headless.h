@@ -67,6 +67,7 @@ class HeadlessConsole {
   void PressKeyNow(int vk, uint8_t mods = 0);
   void PressKeyAt(int64_t due_ms, int vk, uint8_t mods = 0);
   void TypeTextNow(std::string_view cp1252);
+  void SendNow(const InputEvent& event);
 
   // Screen. Rows are 1-based; a console not yet opened reads as blank.
   std::string ScreenRow(int row) const;  // exactly 80 bytes, cp1252

@@ -1,0 +1,218 @@
+// The screen half of the console: surface creation, the screen operations, title,
+// clipboard, date and time, and the ways the program ends.
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/files.h"
+#include "base/paths.h"
+#include "console/clock.h"
+#include "console/console_core.h"
+
+namespace tessaron {
+namespace {
+
+constexpr size_t kTitleBuffer = 80;
+constexpr size_t kMaxTitle = 140;
+
+std::string ProgramPathTitle() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
+  if (n <= 0) return "";
+  return std::string(path, std::min<size_t>(static_cast<size_t>(n), kTitleBuffer - 1));
+}
+
+void CloseSurface() {
+  ConsoleCore& c = Core();
+  if (!c.surface) return;
+  if (c.caret_shown) c.surface->HideCaret();
+  c.caret_shown = false;
+  SetWakeTarget(nullptr);
+  c.screen.Attach(nullptr);
+  c.surface->Close();
+  c.surface.reset();
+}
+
+// A surface left open when something else ends the process (exit() from elsewhere) must
+// still give the terminal back.
+void CloseSurfaceAtExit() {
+  Core().ending = true;
+  CloseSurface();
+}
+
+std::unique_ptr<Backend> OpenSurface(ConsoleCore& c) {
+  std::unique_ptr<Backend> surface;
+  if (c.surface_factory) {
+    surface = c.surface_factory();
+    c.settings = c.settings_source ? c.settings_source(surface->GetWorkArea()) : DisplaySettings{};
+  } else {
+    std::string text;
+    if (!ReadWholeFile(FamilyConfigFile(), &text)) text.clear();
+    surface = ChooseBackend(ParseDisplaySettings(text, WorkArea{}).terminal);
+    c.settings = ParseDisplaySettings(text, surface->GetWorkArea());
+  }
+  c.screen.set_attr(c.settings.default_attr);
+  c.screen.set_colors_fixed(c.settings.colors_fixed);
+  c.screen.Blank();
+  if (surface->Open(c.settings, c.title, &c.screen.planes())) return surface;
+  if (c.surface_factory) return nullptr;
+  surface = MakeTerminalBackend();
+  if (surface && surface->Open(c.settings, c.title, &c.screen.planes())) return surface;
+  return nullptr;
+}
+
+std::string_view TrimTitle(std::string_view text) {
+  auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+ConsoleCore& Core() {
+  static ConsoleCore* core = [] {
+    auto* c = new ConsoleCore;
+    c->title = ProgramPathTitle();
+    return c;
+  }();
+  return *core;
+}
+
+void ResetConsole() {
+  ConsoleCore& c = Core();
+  CloseSurface();
+  ClearPosted();
+  c.screen.Reset(0x0F);
+  c.keys.Clear();
+  c.input.clear();
+  c.settings = DisplaySettings{};
+  c.title = ProgramPathTitle();
+  c.ending = false;
+  c.has_focus = true;
+  c.waiting_for_key = false;
+  c.braille = nullptr;
+  c.surface_factory = nullptr;
+  c.settings_source = nullptr;
+}
+
+void InitConsole() {
+  ConsoleCore& c = Core();
+  if (c.surface || c.ending) return;
+  std::unique_ptr<Backend> surface = OpenSurface(c);
+  if (!surface) {
+    std::fputs("tessaron: no window or terminal to show the console on\n", stderr);
+    EndProgram(255);
+  }
+  static bool exit_hook = (std::atexit(CloseSurfaceAtExit), true);
+  (void)exit_hook;
+  c.surface = std::move(surface);
+  c.screen.Attach(c.surface.get());
+  SetWakeTarget(c.surface.get());
+  c.has_focus = true;
+  c.caret_shown = false;
+  if (c.braille) c.braille->SetMode(c.settings.braille_mode);
+}
+
+void EndProgram(int code) {
+  std::fflush(stdout);
+  CloseSurfaceAtExit();
+  std::exit(code);
+}
+
+void DoneConsole() {
+  if (Core().surface) {
+    while (KeyPressed()) ReadKey();
+  }
+  EndProgram(0);
+}
+
+void WriteBuf(const char* bytes, uint16_t count) {
+  InitConsole();
+  ConsoleCore& c = Core();
+  if (c.surface) c.surface->WriteText(std::string_view(bytes, count));
+  c.screen.Write(bytes, count);
+}
+
+void WriteChar(char ch) { WriteBuf(&ch, 1); }
+
+void GotoXY(int column, int row) { Core().screen.GotoXY(column, row); }
+int WhereX() { return Core().screen.WhereX(); }
+int WhereY() { return Core().screen.WhereY(); }
+
+void ClrScr() {
+  InitConsole();
+  Core().screen.ClrScr();
+}
+
+void ClrEol() {
+  InitConsole();
+  Core().screen.ClrEol();
+}
+
+void TextColor(uint8_t color) {
+  InitConsole();
+  Core().screen.TextColor(color);
+}
+
+void TextBackground(uint8_t color) {
+  InitConsole();
+  Core().screen.TextBackground(color);
+}
+
+uint8_t GetTextAttr() { return Core().screen.attr(); }
+void SetTextAttr(uint8_t attr) { Core().screen.set_attr(attr); }
+
+unsigned char ReadScreenChar(int column, int row) { return Core().screen.CharAt(column, row); }
+unsigned char ReadScreenAttr(int column, int row) { return Core().screen.AttrAt(column, row); }
+
+void SetConsoleTitle(std::string_view text) {
+  ConsoleCore& c = Core();
+  if (!c.surface) return;
+  std::string title(TrimTitle(text));
+  if (title.size() > kMaxTitle) title = title.substr(0, kMaxTitle) + "...";
+  c.surface->SetTitle(title);
+}
+
+void PutClipboardText(std::string_view text) {
+  InitConsole();
+  ConsoleCore& c = Core();
+  if (c.surface) c.surface->PutClipboard(UpToNul(text));
+}
+
+void GetClipboardText(char* buffer, size_t size) {
+  if (size == 0) return;
+  InitConsole();
+  ConsoleCore& c = Core();
+  if (!c.surface) return;
+  std::optional<std::string> text = c.surface->GetClipboard();
+  if (!text) return;
+  std::string_view t = UpToNul(*text);
+  size_t n = std::min(t.size() + 1, size);
+  std::memcpy(buffer, t.data(), n - 1);
+  buffer[n - 1] = '\0';
+}
+
+void GetDate(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* day_of_week) {
+  LocalDateTime t = GetClock().Local();
+  *year = static_cast<uint16_t>(t.year);
+  *month = static_cast<uint16_t>(t.month);
+  *day = static_cast<uint16_t>(t.day);
+  *day_of_week = static_cast<uint16_t>(t.day_of_week);
+}
+
+void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundredths) {
+  LocalDateTime t = GetClock().Local();
+  *hour = static_cast<uint16_t>(t.hour);
+  *minute = static_cast<uint16_t>(t.minute);
+  *second = static_cast<uint16_t>(t.second);
+  *hundredths = static_cast<uint16_t>(t.millisecond / 10);
+}
+
+}  // namespace tessaron

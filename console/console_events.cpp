@@ -1,0 +1,141 @@
+// The event half of the console: events posted from other threads, the pumps and waits,
+// and Delay. Only PostEvent and PostWaveDone run off the main thread.
+#include <deque>
+#include <mutex>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/console_core.h"
+
+namespace tessaron {
+namespace {
+
+struct Posted {
+  bool wave_done;
+  int code;
+  uintptr_t param1, param2;
+};
+
+struct PostedQueue {
+  std::mutex mu;
+  std::deque<Posted> events;
+  Backend* wake_target = nullptr;  // guarded by mu, so a post never wakes a closed surface
+};
+
+PostedQueue& Queue() {
+  static PostedQueue* queue = new PostedQueue;
+  return *queue;
+}
+
+WaveDoneHandler& WaveHandler() {
+  static WaveDoneHandler* handler = new WaveDoneHandler;
+  return *handler;
+}
+
+void Post(const Posted& event) {
+  PostedQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mu);
+  q.events.push_back(event);
+  if (q.wake_target) q.wake_target->Wake();
+}
+
+// A handler that keeps posting cannot hold the pump forever: one pump serves at most this
+// many rounds.
+constexpr int kMaxPumpRounds = 64;
+
+}  // namespace
+
+bool PostedPending() {
+  PostedQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mu);
+  return !q.events.empty();
+}
+
+void ServePosted() {
+  PostedQueue& q = Queue();
+  size_t n;
+  {
+    std::lock_guard<std::mutex> lock(q.mu);
+    n = q.events.size();
+  }
+  // Only what was there when serving began; later posts wait for the next round.
+  for (; n > 0; --n) {
+    Posted event;
+    {
+      std::lock_guard<std::mutex> lock(q.mu);
+      if (q.events.empty()) return;
+      event = q.events.front();
+      q.events.pop_front();
+    }
+    if (event.wave_done && WaveHandler()) WaveHandler()(event.param1, event.param2);
+  }
+}
+
+void ClearPosted() {
+  PostedQueue& q = Queue();
+  {
+    std::lock_guard<std::mutex> lock(q.mu);
+    q.events.clear();
+  }
+  WaveHandler() = nullptr;
+}
+
+void SetWakeTarget(Backend* surface) {
+  PostedQueue& q = Queue();
+  std::lock_guard<std::mutex> lock(q.mu);
+  q.wake_target = surface;
+}
+
+void PostEvent(int code) { Post({false, code, 0, 0}); }
+
+void PostWaveDone(uintptr_t param1, uintptr_t param2) { Post({true, 0, param1, param2}); }
+
+void WaveDoneHook(WaveDoneHandler handler) { WaveHandler() = std::move(handler); }
+
+void PumpMessages() {
+  ConsoleCore& c = Core();
+  for (int round = 0; round < kMaxPumpRounds; ++round) {
+    InputEvent event;
+    while (c.surface && c.surface->PollEvent(&event)) c.input.push_back(event);
+    bool served = !c.input.empty() || PostedPending();
+    while (!c.input.empty()) {
+      event = c.input.front();
+      c.input.pop_front();
+      HandleInput(event);
+    }
+    ServePosted();
+    if (!served) return;
+  }
+}
+
+void WaitMessage() {
+  InitConsole();
+  ConsoleCore& c = Core();
+  for (;;) {
+    if (!c.input.empty() || PostedPending() || !c.surface) return;
+    InputEvent event;
+    if (c.surface->PollEvent(&event)) {
+      c.input.push_back(event);
+      return;
+    }
+    c.surface->WaitForEvent(-1);
+  }
+}
+
+void Delay(uint16_t ms) {
+  ConsoleCore& c = Core();
+  Clock& clock = GetClock();
+  const int64_t deadline = clock.NowMs() + ms;
+  for (;;) {
+    PumpMessages();
+    const int64_t now = clock.NowMs();
+    if (now >= deadline) return;
+    if (c.surface) {
+      c.surface->WaitForEvent(deadline - now);
+    } else {
+      clock.SleepMs(deadline - now);
+    }
+  }
+}
+
+}  // namespace tessaron

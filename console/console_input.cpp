@@ -1,0 +1,130 @@
+// The keyboard half of the console: input events into the key queue, KeyPressed, ReadKey
+// with its caret, the line input behind std::cin, and the Braille keyboard seam.
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/console_core.h"
+#include "console/key_translate.h"
+
+namespace tessaron {
+namespace {
+
+bool BrailleOn(const ConsoleCore& c) { return c.braille && c.braille->Mode() != 0; }
+
+void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
+  std::function<bool(int)> braille_takes;
+  if (BrailleOn(c)) braille_takes = [&c](int vk) { return c.braille->KeyDown(vk); };
+  KeyAction action = TranslateKeyDown(event.vk, event.mods, braille_takes);
+  switch (action.kind) {
+    case KeyAction::kBreak:
+      EndProgram(255);
+    case KeyAction::kBrailleOff:
+      if (c.braille) c.braille->SetMode(0);
+      break;
+    case KeyAction::kBrailleNext:
+      if (c.braille) c.braille->SetMode(c.braille->Mode() + 1);
+      break;
+    case KeyAction::kExtended:
+      c.keys.PushExtended(action.code);
+      break;
+    case KeyAction::kChar:
+      c.keys.PushChar(action.code);
+      break;
+    case KeyAction::kNothing:
+    case KeyAction::kBrailleTook:
+      break;
+  }
+}
+
+}  // namespace
+
+void HandleInput(const InputEvent& event) {
+  ConsoleCore& c = Core();
+  switch (event.type) {
+    case InputType::kKeyDown:
+      HandleKeyDown(c, event);
+      break;
+    case InputType::kKeyUp:
+      if (BrailleOn(c)) c.braille->KeyUp(event.vk, (event.mods & (kModCtrl | kModAltGr)) != 0);
+      break;
+    case InputType::kCharacter: {
+      KeyAction action = TranslateCharacter(event.ch, event.mods, BrailleOn(c));
+      if (action.kind == KeyAction::kChar) c.keys.PushChar(action.code);
+      break;
+    }
+    case InputType::kFocusGained:
+    case InputType::kFocusLost:
+      c.has_focus = event.type == InputType::kFocusGained;
+      UpdateCaret();
+      break;
+    case InputType::kCloseRequest:
+      c.keys.Clear();
+      EndProgram(255);
+    case InputType::kQuit:
+      EndProgram(255);
+    case InputType::kExpose:
+      if (c.surface) c.surface->Redraw();
+      break;
+  }
+}
+
+void UpdateCaret() {
+  ConsoleCore& c = Core();
+  if (!c.surface) return;
+  if (c.waiting_for_key && c.has_focus) {
+    c.surface->ShowCaret(c.screen.column(), c.screen.row());
+    c.caret_shown = true;
+  } else if (c.caret_shown) {
+    c.surface->HideCaret();
+    c.caret_shown = false;
+  }
+}
+
+bool KeyPressed() {
+  InitConsole();
+  PumpMessages();
+  return !Core().keys.empty();
+}
+
+unsigned char ReadKey() {
+  ConsoleCore& c = Core();
+  if (!KeyPressed()) {
+    c.waiting_for_key = true;
+    UpdateCaret();
+    do {
+      WaitMessage();
+    } while (!KeyPressed());
+    c.waiting_for_key = false;
+    UpdateCaret();
+  }
+  return c.keys.Pop();
+}
+
+uint16_t ReadBuf(char* buffer, uint16_t capacity) {
+  uint16_t i = 0;
+  for (;;) {
+    unsigned char b = ReadKey();
+    if (b == 13) break;
+    if (b == 8) {
+      if (i > 0) {
+        --i;
+        WriteChar(8);
+      }
+    } else if (b >= 32 && i + 2 < capacity) {
+      buffer[i++] = static_cast<char>(b);
+      WriteChar(static_cast<char>(b));
+    }
+  }
+  // A buffer too small for the line end gets as much of it as fits.
+  const char kLineEnd[2] = {13, 10};
+  uint16_t end = static_cast<uint16_t>(std::min<int>(2, capacity - i));
+  std::copy(kLineEnd, kLineEnd + end, buffer + i);
+  WriteBuf(kLineEnd, 2);
+  return static_cast<uint16_t>(i + end);
+}
+
+void InstallBrailleKeyboard(BrailleKeyboard* keyboard) { Core().braille = keyboard; }
+
+bool QueueBrailleChar(unsigned char ch) { return Core().keys.PushBraille(ch); }
+
+}  // namespace tessaron

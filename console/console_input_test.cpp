@@ -1,0 +1,226 @@
+// Keys through the console: the queue and its limits, ReadKey, line input, the caret and
+// the ways a key ends the program.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "console/braille_hook.h"
+#include "console/console.h"
+#include "console/headless.h"
+
+namespace tessaron {
+namespace {
+
+// Every byte queued right now.
+std::string DrainKeys() {
+  std::string keys;
+  while (KeyPressed()) keys += static_cast<char>(ReadKey());
+  return keys;
+}
+
+std::string Padded(const std::string& s) { return s + std::string(kScreenColumns - s.size(), ' '); }
+
+class ConsoleInputTest : public testing::Test {
+ protected:
+  HeadlessConsole console_;
+};
+
+TEST_F(ConsoleInputTest, KeysArriveAsPcCodes) {
+  console_.PressKey(kVkLeft);
+  console_.PressKey(kVkLeft, kModCtrl);
+  console_.PressKey(kVkInsert, kModShift);
+  console_.TypeText("a\r");
+  console_.PressKey(kVkEnter, kModCtrl);
+  console_.PressKey(kVkBackspace, kModCtrl);
+  console_.PressKey('S', kModCtrl | kModAlt);
+  std::string got;
+  for (int i = 0; i < 12; ++i) got += static_cast<char>(ReadKey());
+  EXPECT_EQ(got, std::string("\0K\0s\0\xFE" "a\r\n\x7F\0\x1F", 12));
+  EXPECT_EQ(console_.ScriptLeft(), 0u);
+}
+
+TEST_F(ConsoleInputTest, CtrlAltLetterIsFollowedByTheLayoutsCharacter) {
+  console_.Script({InputType::kKeyDown, 'Q', kModAltGr});
+  console_.Script({InputType::kCharacter, kVkNone, kModAltGr, '@'});
+  std::string got;
+  for (int i = 0; i < 3; ++i) got += static_cast<char>(ReadKey());
+  EXPECT_EQ(got, std::string("\0\x10@", 3));
+}
+
+TEST_F(ConsoleInputTest, QueueAdmissionLimits) {
+  console_.TypeTextNow(std::string(63, 'x'));
+  console_.PressKeyNow(kVkLeft);  // a two-byte key needs room for both
+  console_.TypeTextNow("y");      // a character still fits
+  console_.TypeTextNow("z");      // the queue is full
+  EXPECT_EQ(DrainKeys(), std::string(63, 'x') + "y");
+
+  console_.TypeTextNow(std::string(62, 'x'));
+  console_.PressKeyNow(kVkRight);
+  console_.PressKeyNow(kVkRight);
+  EXPECT_EQ(DrainKeys(), std::string(62, 'x') + std::string("\0M", 2));
+
+  EXPECT_TRUE(QueueBrailleChar('b'));
+  console_.TypeTextNow(std::string(70, 'x'));
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_FALSE(QueueBrailleChar('c'));
+  EXPECT_EQ(DrainKeys(), "b" + std::string(63, 'x'));
+}
+
+TEST_F(ConsoleInputTest, AFloodOfKeysIsDroppedNotBlocking) {
+  for (int i = 0; i < 5000; ++i) console_.PressKeyNow(i % 2 ? kVkUp : kVkF5);
+  std::string keys = DrainKeys();
+  EXPECT_EQ(keys.size(), 64u);
+  EXPECT_EQ(keys.substr(0, 4), std::string("\0?\0H", 4));
+}
+
+TEST_F(ConsoleInputTest, ReadBufEchoesAndKeepsRoomForTheLineEnd) {
+  console_.TypeText(std::string(130, 'p') + "\r");
+  char buffer[128];
+  uint16_t n = ReadBuf(buffer, sizeof(buffer));
+  ASSERT_EQ(n, 128);
+  EXPECT_EQ(std::string(buffer, 126), std::string(126, 'p'));
+  EXPECT_EQ(buffer[126], '\r');
+  EXPECT_EQ(buffer[127], '\n');
+  EXPECT_EQ(console_.ScreenRow(1), std::string(80, 'p'));
+  EXPECT_EQ(console_.ScreenRow(2), Padded(std::string(46, 'p')));
+  EXPECT_EQ(WhereY(), 3);
+}
+
+TEST_F(ConsoleInputTest, ReadBufLineEditing) {
+  console_.TypeText("\bab\bc");
+  console_.PressKey(kVkLeft);  // the 0 is dropped, the code 75 types "K"
+  console_.PressKey(kVkEscape);  // below 32: dropped
+  console_.TypeText("\r");
+  char buffer[16];
+  uint16_t n = ReadBuf(buffer, sizeof(buffer));
+  EXPECT_EQ(std::string(buffer, n), "acK\r\n");
+  EXPECT_EQ(console_.ScreenRow(1), Padded("acK"));
+}
+
+TEST_F(ConsoleInputTest, ReadBufWithATinyBufferNeverWritesPastIt) {
+  console_.TypeText("abc\r");
+  char buffer[2] = {'x', 'x'};
+  EXPECT_EQ(ReadBuf(buffer, 1), 1);
+  EXPECT_EQ(buffer[0], '\r');
+  EXPECT_EQ(buffer[1], 'x');
+}
+
+TEST_F(ConsoleInputTest, StandardInputReadsALine) {
+  console_.TypeText("bom dia\r");
+  std::string line;
+  ASSERT_TRUE(std::getline(std::cin, line));
+  EXPECT_EQ(line, "bom dia");
+  EXPECT_EQ(console_.ScreenRow(1), Padded("bom dia"));
+}
+
+TEST_F(ConsoleInputTest, CaretStandsAtTheCursorWhileAKeyIsAwaited) {
+  GotoXY(10, 4);
+  bool shown = false;
+  int column = -1, row = -1;
+  console_.clock().AddAlarm(5, [&] {
+    shown = console_.CaretShown();
+    column = console_.CaretColumn();
+    row = console_.CaretRow();
+  });
+  console_.PressKeyAt(10, kVkDown);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 80);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(column, 9);
+  EXPECT_EQ(row, 3);
+  EXPECT_FALSE(console_.CaretShown());
+}
+
+TEST_F(ConsoleInputTest, NoCaretWithoutFocus) {
+  console_.SendNow({InputType::kFocusLost});
+  bool shown = true;
+  console_.clock().AddAlarm(5, [&] { shown = console_.CaretShown(); });
+  console_.clock().AddAlarm(20, [&] { console_.SendNow({InputType::kFocusGained}); });
+  console_.PressKeyAt(30, kVkUp);
+  bool shown_on_focus = false;
+  console_.clock().AddAlarm(25, [&] { shown_on_focus = console_.CaretShown(); });
+  ReadKey();
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(shown_on_focus) << "focus gained during the wait brings the caret";
+}
+
+class FakeBraille final : public BrailleKeyboard {
+ public:
+  int Mode() const override { return mode; }
+  void SetMode(int m) override { modes.push_back(mode = m > 2 ? 1 : m); }
+  bool KeyDown(int vk) override { return vk == 'F'; }
+  bool KeyUp(int vk, bool) override {
+    if (vk == 'F') QueueBrailleChar('a');
+    return vk == 'F';
+  }
+  int mode = 0;
+  std::vector<int> modes;
+};
+
+TEST(ConsoleBrailleTest, TheKeyboardGetsItsModeAndItsKeys) {
+  DisplaySettings settings;
+  settings.braille_mode = 3;
+  HeadlessConsole console(settings);
+  FakeBraille braille;
+  InstallBrailleKeyboard(&braille);
+  console.TypeTextNow("f5 ");  // the letter and the space are the Braille keyboard's
+  EXPECT_EQ(DrainKeys(), "a5");
+  console.PressKeyNow(kVkF11, kModCtrl | kModAlt);
+  console.PressKeyNow(kVkF12, kModCtrl | kModAlt);
+  console.TypeTextNow("f");
+  EXPECT_EQ(DrainKeys(), "f");
+  EXPECT_EQ(braille.modes, (std::vector<int>{1, 2, 0}));
+  InstallBrailleKeyboard(nullptr);
+}
+
+using ConsoleEndDeathTest = ConsoleInputTest;
+
+TEST_F(ConsoleEndDeathTest, CtrlBreakEndsWithExitCode255) {
+  EXPECT_EXIT(
+      {
+        console_.PressKey(kVkBreak, kModCtrl);
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+}
+
+TEST_F(ConsoleEndDeathTest, ClosingOrLosingTheSurfaceEndsWithExitCode255) {
+  EXPECT_EXIT(
+      {
+        console_.Close();
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(
+      {
+        console_.Quit();
+        WaitMessage();
+        KeyPressed();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+}
+
+TEST_F(ConsoleEndDeathTest, WaitingWithNothingLeftToHappenEndsWithExitCode255) {
+  EXPECT_EXIT(
+      {
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "empty script");
+}
+
+TEST_F(ConsoleEndDeathTest, DoneConsoleDrainsKeysAndEndsNormally) {
+  EXPECT_EXIT(
+      {
+        console_.TypeTextNow("abc");
+        DoneConsole();
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tessaron

@@ -1,0 +1,49 @@
+// The 64-byte key queue with its admission limits. A key that does not fit is dropped
+// without a sound, so a flood of keys can never block the program or grow memory.
+#ifndef TESSARON_CONSOLE_KEY_QUEUE_H_
+#define TESSARON_CONSOLE_KEY_QUEUE_H_
+
+#include <cstring>
+
+namespace tessaron {
+
+class KeyQueue {
+ public:
+  static constexpr int kCapacity = 64;
+
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void Clear() { count_ = 0; }
+
+  // A one-byte key (a character): while fewer than 64 bytes are queued.
+  bool PushChar(unsigned char b) {
+    if (count_ >= kCapacity) return false;
+    bytes_[count_++] = b;
+    return true;
+  }
+  // A two-byte key (0 and its code): while at most 62 bytes are queued.
+  bool PushExtended(unsigned char code) {
+    if (count_ > kCapacity - 2) return false;
+    bytes_[count_++] = 0;
+    bytes_[count_++] = code;
+    return true;
+  }
+  // A character of the Braille keyboard: while at most 63 bytes are queued.
+  bool PushBraille(unsigned char b) { return PushChar(b); }
+
+  // The first byte; the queue must not be empty.
+  unsigned char Pop() {
+    unsigned char b = bytes_[0];
+    --count_;
+    std::memmove(bytes_, bytes_ + 1, count_);
+    return b;
+  }
+
+ private:
+  unsigned char bytes_[kCapacity] = {};
+  int count_ = 0;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_CONSOLE_KEY_QUEUE_H_

@@ -1,0 +1,53 @@
+// Decodes what a terminal sends for keys (xterm-compatible terminals, rxvt and the Linux
+// console) into the same key events a window gives. Pure: bytes in through Add, the time
+// since the last byte in through Idle, events out through the sink, so every sequence and
+// the Esc timeout are tested exactly.
+#ifndef TESSARON_CONSOLE_TERMINAL_KEYS_H_
+#define TESSARON_CONSOLE_TERMINAL_KEYS_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "console/backend.h"
+
+namespace tessaron {
+
+class TerminalKeyDecoder {
+ public:
+  // Esc alone and Esc starting a sequence (or an Alt prefix) look the same; a sequence's
+  // bytes arrive together, so an Esc followed by nothing for this long is the Esc key.
+  static constexpr int64_t kEscTimeoutMs = 50;
+
+  using Sink = std::function<void(const InputEvent&)>;
+
+  // line_input: the bytes come from a pipe or a file, where LF ends a line (Enter) rather
+  // than being Ctrl+J.
+  explicit TerminalKeyDecoder(Sink sink, bool line_input = false)
+      : sink_(std::move(sink)), line_input_(line_input) {}
+
+  void Add(unsigned char byte);
+  // No byte has come for elapsed_ms: a held Esc becomes the Esc key, a cut sequence is
+  // dropped, the bytes of a cut UTF-8 character are taken as cp1252.
+  void Idle(int64_t elapsed_ms);
+  // Bytes are held waiting for the rest of a sequence (the caller should call Idle later).
+  bool Pending() const { return !held_.empty(); }
+
+ private:
+  void Emit(InputType type, int vk, uint8_t mods, unsigned char ch = 0);
+  void Key(int vk, uint8_t mods);
+  void Byte(unsigned char b, uint8_t mods);  // one plain byte (ASCII or a cp1252 character)
+  void Utf8(unsigned char b);
+  void HeldAsCp1252();
+  void Csi(unsigned char final_byte);
+  void Ss3(unsigned char final_byte);
+
+  Sink sink_;
+  bool line_input_;
+  std::string held_;  // an unfinished escape sequence or UTF-8 character
+  int utf8_need_ = 0;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_CONSOLE_TERMINAL_KEYS_H_

@@ -1,0 +1,138 @@
+#include "console/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tessaron {
+namespace {
+
+// Events in a compact text form: "D<vk>/<mods>" key down, "C<byte>/<mods>" character,
+// "F+" / "F-" focus. Key ups are left out; each key down brings one.
+std::string Describe(const std::vector<InputEvent>& events) {
+  std::string out;
+  for (const InputEvent& e : events) {
+    switch (e.type) {
+      case InputType::kKeyDown:
+        out += "D" + std::to_string(e.vk) + "/" + std::to_string(e.mods) + " ";
+        break;
+      case InputType::kCharacter:
+        out += "C" + std::to_string(e.ch) + "/" + std::to_string(e.mods) + " ";
+        break;
+      case InputType::kFocusGained: out += "F+ "; break;
+      case InputType::kFocusLost: out += "F- "; break;
+      default: break;
+    }
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+std::string Decode(const std::string& bytes, bool line_input = false) {
+  std::vector<InputEvent> events;
+  TerminalKeyDecoder decoder([&](const InputEvent& e) { events.push_back(e); }, line_input);
+  for (char c : bytes) decoder.Add(static_cast<unsigned char>(c));
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs);
+  return Describe(events);
+}
+
+std::string Key(int vk, int mods = 0) { return "D" + std::to_string(vk) + "/" + std::to_string(mods); }
+
+TEST(TerminalKeysTest, Sequences) {
+  static const struct {
+    const char* bytes;
+    std::string want;
+  } kCases[] = {
+      // xterm
+      {"\x1b[A", Key(kVkUp)},                 {"\x1b[B", Key(kVkDown)},
+      {"\x1b[C", Key(kVkRight)},              {"\x1b[D", Key(kVkLeft)},
+      {"\x1bOA", Key(kVkUp)},                 {"\x1b[1;5D", Key(kVkLeft, kModCtrl)},
+      {"\x1b[1;3C", Key(kVkRight, kModAlt)},  {"\x1b[1;2A", Key(kVkUp, kModShift)},
+      {"\x1b[H", Key(kVkHome)},               {"\x1b[F", Key(kVkEnd)},
+      {"\x1bOH", Key(kVkHome)},               {"\x1b[1;5H", Key(kVkHome, kModCtrl)},
+      {"\x1b[2~", Key(kVkInsert)},            {"\x1b[2;2~", Key(kVkInsert, kModShift)},
+      {"\x1b[2;5~", Key(kVkInsert, kModCtrl)}, {"\x1b[3~", Key(kVkDelete)},
+      {"\x1b[5~", Key(kVkPageUp)},            {"\x1b[6;5~", Key(kVkPageDown, kModCtrl)},
+      {"\x1bOP", Key(kVkF1)},                 {"\x1bOS", Key(kVkF4)},
+      {"\x1b[1;5P", Key(kVkF1, kModCtrl)},    {"\x1b[1;2R", Key(kVkF3, kModShift)},
+      {"\x1bO5Q", Key(kVkF2, kModCtrl)},      {"\x1b[15~", Key(kVkF5)},
+      {"\x1b[17~", Key(kVkF6)},               {"\x1b[21~", Key(kVkF10)},
+      {"\x1b[23~", Key(kVkF11)},              {"\x1b[24;5~", Key(kVkF12, kModCtrl)},
+      {"\x1b[24;7~", Key(kVkF12, kModCtrl | kModAlt)},
+      {"\x1b[Z", Key(kVkTab, kModShift)},     {"\x1bOM", Key(kVkEnter)},
+      // the Linux console and rxvt
+      {"\x1b[[A", Key(kVkF1)},                {"\x1b[[E", Key(kVkF5)},
+      {"\x1b[1~", Key(kVkHome)},              {"\x1b[4~", Key(kVkEnd)},
+      {"\x1b[11~", Key(kVkF1)},               {"\x1b[25~", Key(kVkF3, kModShift)},
+      {"\x1b[7~", Key(kVkHome)},              {"\x1b[8^", Key(kVkEnd, kModCtrl)},
+      {"\x1b[2$", Key(kVkInsert, kModShift)}, {"\x1bOd", Key(kVkLeft, kModCtrl)},
+      {"\x1b[c", Key(kVkRight, kModShift)},
+      // focus reports
+      {"\x1b[I", "F+"},                       {"\x1b[O", "F-"},
+      // sequences nobody asked for are swallowed whole
+      {"\x1b[?1;2c", ""},                     {"\x1b[99~", ""},
+      {"\x1b[<0;1;1M", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
+}
+
+TEST(TerminalKeysTest, PlainBytes) {
+  static const struct {
+    std::string bytes;
+    std::string want;
+  } kCases[] = {
+      {"a", Key('A') + " C97/0"},
+      {"A", Key('A', kModShift) + " C65/1"},
+      {"5", Key('5') + " C53/0"},
+      {" ", Key(' ') + " C32/0"},
+      {"!", "C33/0"},
+      {"\r", Key(kVkEnter)},
+      {"\n", Key('J', kModCtrl)},
+      {"\t", Key(kVkTab)},
+      {"\x7f", Key(kVkBackspace)},
+      {"\x08", Key(kVkBackspace, kModCtrl)},
+      {"\x01", Key('A', kModCtrl)},
+      {"\x1a", Key('Z', kModCtrl)},
+      {std::string(1, '\0'), Key(' ', kModCtrl)},
+      {"\x1c\x1f", ""},
+      // UTF-8 into cp1252; what has no cp1252 form becomes "?"
+      {"\xc3\xa7", "C231/0"},
+      {"\xe2\x82\xac", "C128/0"},
+      {"\xe2\x98\x83", "C63/0"},
+      {"\xc3(", "C195/0 C40/0"},
+      // a byte that cannot be UTF-8 is taken as cp1252 (a Latin-1 terminal)
+      {"\xe9", "C233/0"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
+  EXPECT_EQ(Decode("\n", true), Key(kVkEnter));
+}
+
+TEST(TerminalKeysTest, EscAloneAltPrefixAndTheTimeout) {
+  std::vector<InputEvent> events;
+  TerminalKeyDecoder decoder([&](const InputEvent& e) { events.push_back(e); });
+  decoder.Add(0x1b);
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs - 1);
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_EQ(Describe(events), "");
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs);
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(Describe(events), Key(kVkEscape));
+
+  EXPECT_EQ(Decode("\x1bx"), Key('X', kModAlt));  // Alt types no text
+  EXPECT_EQ(Decode("\x1b\x13"), Key('S', kModCtrl | kModAlt));
+  EXPECT_EQ(Decode("\x1b\x1b[A"), Key(kVkEscape) + " " + Key(kVkUp));
+  EXPECT_EQ(Decode("\x1b["), "");  // Alt+[ types nothing
+  EXPECT_EQ(Decode("\x1b[1;5"), "");  // cut short: dropped
+  EXPECT_EQ(Decode("\x1b[1\rx"), Key(kVkEnter) + " " + Key('X') + " C120/0");
+  EXPECT_EQ(Decode("\xc3"), "C195/0");
+  EXPECT_EQ(Decode("\x1b[" + std::string(100, '1') + "~a"), Key('A') + " C97/0");
+}
+
+TEST(TerminalKeysTest, KeysTypedTogetherAllArrive) {
+  EXPECT_EQ(Decode("\x1b[Da\x1bOP\r"),
+            Key(kVkLeft) + " " + Key('A') + " C97/0 " + Key(kVkF1) + " " + Key(kVkEnter));
+}
+
+}  // namespace
+}  // namespace tessaron
