@@ -77,6 +77,8 @@ enum class InputType : uint8_t {
   kQuit,          // the surface is gone (window destroyed, terminal hung up, stdin EOF):
                   // the program ends with exit code 255
   kExpose,        // (part of) the surface must be drawn again: the console calls Redraw()
+  kInputEnded,    // no key can ever come again (standard input at its end): the program
+                  // ends with exit code 255 once it waits for a key and none is queued
 };
 
 // Rules for a surface's key events, so every surface gives the same codes:

@@ -97,6 +97,7 @@ void ResetConsole() {
   c.ending = false;
   c.has_focus = true;
   c.waiting_for_key = false;
+  c.input_ended = false;
   c.braille = nullptr;
   c.surface_factory = nullptr;
   c.settings_source = nullptr;

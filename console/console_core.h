@@ -28,6 +28,7 @@ struct ConsoleCore {
   bool ending = false;               // the program is on its way out: no new surface
   bool has_focus = true;
   bool waiting_for_key = false;
+  bool input_ended = false;  // the surface will never bring another key
   bool caret_shown = false;
   BrailleKeyboard* braille = nullptr;
   // Test seams; empty in the program.

@@ -65,6 +65,9 @@ void HandleInput(const InputEvent& event) {
     case InputType::kExpose:
       if (c.surface) c.surface->Redraw();
       break;
+    case InputType::kInputEnded:
+      c.input_ended = true;
+      break;
   }
 }
 
@@ -92,6 +95,7 @@ unsigned char ReadKey() {
     c.waiting_for_key = true;
     UpdateCaret();
     do {
+      if (c.input_ended) EndProgram(255);  // a key that can never come
       WaitMessage();
     } while (!KeyPressed());
     c.waiting_for_key = false;

@@ -2,6 +2,7 @@
 // the ways a key ends the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -202,6 +203,20 @@ TEST_F(ConsoleEndDeathTest, ClosingOrLosingTheSurfaceEndsWithExitCode255) {
         std::exit(0);
       },
       testing::ExitedWithCode(255), "");
+}
+
+TEST_F(ConsoleEndDeathTest, TheEndOfInputEndsTheProgramOnceItsKeysAreRead) {
+  EXPECT_EXIT(
+      {
+        console_.TypeTextNow("ab");
+        console_.SendNow({InputType::kInputEnded});
+        console_.TypeText("never");  // the surface said nothing more comes
+        if (ReadKey() != 'a' || ReadKey() != 'b') std::exit(1);
+        std::fputs("both keys read\n", stderr);
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "both keys read");
 }
 
 TEST_F(ConsoleEndDeathTest, WaitingWithNothingLeftToHappenEndsWithExitCode255) {

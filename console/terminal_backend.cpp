@@ -146,6 +146,7 @@ class TerminalBackend final : public Backend {
   bool open_ = false;
   bool full_screen_ = false;
   bool gone_ = false;
+  bool input_ended_ = false;  // standard input (not a terminal) reached its end
   const ScreenPlanes* planes_ = nullptr;
   std::unique_ptr<TerminalPainter> painter_;
   TerminalKeyDecoder decoder_;
@@ -261,7 +262,7 @@ void TerminalBackend::WriteText(std::string_view bytes) {
 
 void TerminalBackend::ReadInput(int64_t timeout_ms) {
   if (gone_ || !open_) return;
-  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  struct pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   int64_t wait = timeout_ms;
   if (decoder_.Pending()) {
     int64_t left = TerminalKeyDecoder::kEscTimeoutMs - (NowMs() - last_byte_ms_);
@@ -291,7 +292,13 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
       for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[i]);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       decoder_.Idle(TerminalKeyDecoder::kEscTimeoutMs);  // keys typed before the end count
-      Gone();  // end of input, or the terminal hung up
+      if (full_screen_) {
+        Gone();  // the terminal hung up
+      } else {
+        // The keys before the end of a pipe are all read before the program ends.
+        input_ended_ = true;
+        events_.push_back({InputType::kInputEnded});
+      }
     }
   }
   if (decoder_.Pending()) decoder_.Idle(NowMs() - last_byte_ms_);

@@ -1,11 +1,25 @@
 // The terminal surface: the exact bytes of painting, and the real surface run on a
 // pseudo-terminal started by the test (keys in, colours out, modes given back).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iostream>
 #include <string>
 
 #include "console/backend.h"
+#include "console/console.h"
+#include "console/console_core.h"
 #include "console/terminal_painter.h"
 
 namespace tessaron {
@@ -75,6 +89,207 @@ TEST(TerminalPainterTest, NoControlBytesReachTheTerminal) {
   EXPECT_TRUE(TerminalHasTrueColor("24bit"));
   EXPECT_FALSE(TerminalHasTrueColor(""));
   EXPECT_FALSE(TerminalHasTrueColor(nullptr));
+}
+
+// --- The real surface, in a child process on a pseudo-terminal or on pipes. ---
+
+struct ChildRun {
+  std::string output;   // everything the child wrote to its terminal or stdout
+  std::string report;   // what the child wrote to the report pipe, after its "R"
+  int status = -1;      // from waitpid
+  bool raw_while_running = false;
+  bool modes_restored = false;
+};
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof(a.c_cc)) == 0;
+}
+
+// In the child: the console on the terminal surface, whatever the machine's display.
+void UseTerminalSurface() {
+  ResetConsole();
+  Core().surface_factory = [] { return MakeTerminalBackend(); };
+  Core().settings_source = [](WorkArea) { return DisplaySettings{}; };
+}
+
+// Reads what `fd` has now, waiting at most timeout_ms for the first byte. False at the end.
+bool ReadSome(int fd, std::string* into, int timeout_ms) {
+  struct pollfd p = {fd, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) <= 0) return true;
+  char buf[4096];
+  ssize_t n = read(fd, buf, sizeof(buf));
+  if (n <= 0) return false;
+  into->append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+// Runs `body` in a child whose standard streams are a new pseudo-terminal (or, with
+// use_pipes, two pipes). The child writes "R" on the report pipe once the console is up;
+// then the test types `keys` and, if asked, sends `signal_number`.
+ChildRun RunChild(const std::function<void(int report_fd)>& body, const std::string& keys,
+                  const char* colorterm, int signal_number = 0, bool use_pipes = false) {
+  ChildRun run;
+  int master = -1, slave = -1;
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, report[2];
+  termios before{};
+  if (use_pipes) {
+    EXPECT_EQ(pipe(in_pipe), 0);
+    EXPECT_EQ(pipe(out_pipe), 0);
+  } else {
+    struct winsize ws = {25, 80, 0, 0};
+    EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    tcgetattr(slave, &before);
+  }
+  EXPECT_EQ(pipe(report), 0);
+  std::cout.flush();
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    if (use_pipes) {
+      dup2(in_pipe[0], 0);
+      dup2(out_pipe[1], 1);
+      close(in_pipe[1]);
+      close(out_pipe[0]);
+    } else {
+      close(master);
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+    }
+    if (colorterm) {
+      setenv("COLORTERM", colorterm, 1);
+    } else {
+      unsetenv("COLORTERM");
+    }
+    UseTerminalSurface();
+    InitConsole();
+    (void)!write(report[1], "R", 1);
+    body(report[1]);
+    _exit(99);  // the body must end the program itself
+  }
+  close(report[1]);
+  int out = use_pipes ? out_pipe[0] : master;
+  int in = use_pipes ? in_pipe[1] : master;
+  if (use_pipes) {
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::string report_text;
+  while (report_text.empty() && std::chrono::steady_clock::now() < deadline) {
+    ReadSome(out, &run.output, 5);
+    if (!ReadSome(report[0], &report_text, 5)) break;
+  }
+  if (!use_pipes) {
+    termios during{};
+    tcgetattr(slave, &during);
+    run.raw_while_running = (during.c_lflag & (ICANON | ECHO)) == 0;
+  }
+  if (!keys.empty()) {
+    EXPECT_EQ(write(in, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  if (use_pipes) close(in);
+  if (signal_number) kill(pid, signal_number);
+  bool report_open = true;
+  while (std::chrono::steady_clock::now() < deadline) {
+    ReadSome(out, &run.output, 5);
+    if (report_open) report_open = ReadSome(report[0], &report_text, 5);
+    if (waitpid(pid, &run.status, WNOHANG) == pid) break;
+  }
+  if (run.status == -1) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &run.status, 0);
+    ADD_FAILURE() << "the child did not end";
+  }
+  while (ReadSome(out, &run.output, 0)) {
+    struct pollfd p = {out, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+  }
+  while (report_open && ReadSome(report[0], &report_text, 0)) {
+    struct pollfd p = {report[0], POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+  }
+  run.report = report_text.substr(report_text.empty() ? 0 : 1);
+  if (!use_pipes) {
+    termios after{};
+    tcgetattr(slave, &after);
+    run.modes_restored = SameModes(before, after);
+    close(slave);
+  }
+  close(out);
+  close(report[0]);
+  return run;
+}
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+TEST(TerminalSurfaceTest, KeysFromTheTerminalAndANormalEnd) {
+  const std::string keys = std::string("\x1b[D\x1b[1;5D\x1bOPx\xc3\xa7\x1b[2;2~\x1b[24;5~\r");
+  ChildRun run = RunChild(
+      [](int report) {
+        std::string got;
+        for (int i = 0; i < 13; ++i) got += static_cast<char>(ReadKey());
+        (void)!write(report, got.data(), got.size());
+        DoneConsole();
+      },
+      keys, nullptr);
+  EXPECT_EQ(ExitCode(run.status), 0);
+  EXPECT_EQ(run.report, std::string("\0K\0s\0;x\xE7\0\xFE\0i\r", 13));
+  EXPECT_TRUE(run.raw_while_running);
+  EXPECT_TRUE(run.modes_restored);
+  EXPECT_EQ(run.output.substr(0, 8), "\x1b[?1049h");
+  EXPECT_NE(run.output.find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(TerminalSurfaceTest, ColouredWriteThenExitCode255) {
+  auto body = [](int) {
+    TextColor(4);
+    TextBackground(1);
+    WriteBuf("Hi", 2);
+    EndProgram(255);
+  };
+  ChildRun run = RunChild(body, "", "truecolor");
+  EXPECT_EQ(ExitCode(run.status), 255);
+  EXPECT_NE(run.output.find("\x1b[1;1H\x1b[38;2;255;0;0;48;2;0;0;255mHi"), std::string::npos);
+  EXPECT_TRUE(run.modes_restored);
+  EXPECT_EQ(run.output.substr(run.output.size() - 8), "\x1b[?1049l");
+
+  run = RunChild(body, "", nullptr);
+  EXPECT_EQ(ExitCode(run.status), 255);
+  EXPECT_NE(run.output.find("\x1b[1;1H\x1b[31;44mHi"), std::string::npos);
+  EXPECT_TRUE(run.modes_restored);
+}
+
+TEST(TerminalSurfaceTest, SignalsGiveTheTerminalBack) {
+  auto wait_for_key = [](int) {
+    ReadKey();
+    DoneConsole();
+  };
+  ChildRun run = RunChild(wait_for_key, "", nullptr, SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGTERM);
+  EXPECT_TRUE(run.modes_restored);
+  run = RunChild(wait_for_key, "", nullptr, SIGHUP);  // the terminal went away
+  EXPECT_EQ(ExitCode(run.status), 255);
+  EXPECT_TRUE(run.modes_restored);
+}
+
+TEST(TerminalSurfaceTest, WithoutATerminalItWritesLinesAndEndsAtEndOfInput) {
+  ChildRun run = RunChild(
+      [](int report) {
+        BindStandardStreams();
+        std::cout << "Ol\xE1" << std::endl;
+        char line[64];
+        uint16_t n = ReadBuf(line, sizeof(line));
+        (void)!write(report, line, n);
+        ReadKey();  // nothing more comes: the program ends as a closed window
+        std::exit(0);
+      },
+      "abc\n", nullptr, 0, /*use_pipes=*/true);
+  EXPECT_EQ(ExitCode(run.status), 255);
+  EXPECT_EQ(run.report, "abc\r\n");
+  EXPECT_EQ(run.output, "Ol\xC3\xA1\nabc\n");
 }
 
 }  // namespace
