@@ -1,0 +1,58 @@
+// Test fixtures for code that talks to servers: a listening socket on 127.0.0.1 that the
+// test scripts by hand (usually from FakeClock alarms, so the "server" acts while the code
+// under test waits and no thread is needed), and a private KORVAL.INI for the settings.
+#ifndef TESSARON_NET_LOOPBACK_H_
+#define TESSARON_NET_LOOPBACK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessaron {
+
+class LoopbackListener final {
+ public:
+  // Listens on a free port of 127.0.0.1. With backlog 0 the system completes at most one
+  // handshake nobody accepted; later connection attempts get no answer.
+  explicit LoopbackListener(int backlog = 16);
+  ~LoopbackListener();
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+  uint16_t port() const { return port_; }
+  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  // An accepted connection waiting in the queue, or -1 when none is (never blocks).
+  int Accept();
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
+
+// What the peer has sent so far (never blocks).
+std::string ReadAvailable(int fd);
+// Writes as much of `data` as the socket takes now (never blocks); the count written.
+size_t WriteSome(int fd, std::string_view data);
+// A connected client socket to 127.0.0.1:port made without the code under test; -1 on error.
+int ConnectLoopback(uint16_t port);
+
+// A KORVAL.INI of the test's own in a fresh family directory (XDG_CONFIG_HOME); removed,
+// and the variable restored, at the end.
+class TemporaryConfig final {
+ public:
+  explicit TemporaryConfig(std::string_view ini_text);
+  ~TemporaryConfig();
+  TemporaryConfig(const TemporaryConfig&) = delete;
+  TemporaryConfig& operator=(const TemporaryConfig&) = delete;
+  void Rewrite(std::string_view ini_text);
+
+ private:
+  std::string root_;
+  std::string old_xdg_;
+  bool had_xdg_ = false;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_NET_LOOPBACK_H_

@@ -1,0 +1,164 @@
+#include "net/socket.h"
+
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "console/clock.h"
+#include "console/console.h"
+#include "speech/config.h"
+
+namespace tessaron {
+namespace {
+
+constexpr size_t kMaxHostLength = 128;
+// An idle turn looks at the socket this often.
+constexpr int kIdleSliceMs = 20;
+// A blocking send that cannot go on (the peer reads nothing) gives up after this.
+constexpr int kSendLimitSeconds = 10;
+
+int32_t net_timeout = kDefaultNetTimeout;
+
+int32_t EffectiveWaitUs() { return std::clamp<int32_t>(net_timeout, 0, kMaxNetWait); }
+
+// Whether `events` (or the end or failure of the connection) are pending within wait_us.
+bool PollFor(int socket, short events, int64_t wait_us) {
+  pollfd p = {socket, events, 0};
+  timespec wait = {static_cast<time_t>(wait_us / 1000000),
+                   static_cast<long>(wait_us % 1000000) * 1000};
+  int r;
+  do {
+    r = ppoll(&p, 1, &wait, nullptr);
+  } while (r < 0 && errno == EINTR);
+  return r > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+}
+
+// An integer as the setting holds it (an optional sign and decimal digits, within 32 bits);
+// anything else is the default.
+int32_t ReadNetTimeout() {
+  std::string value = ConfigValue("KORVAL", "TIMEOUT_REDE");
+  const char* first = value.data();
+  const char* last = first + value.size();
+  if (first != last && *first == '+') ++first;
+  int32_t result = 0;
+  auto [end, error] = std::from_chars(first, last, result);
+  if (first == last || error != std::errc() || end != last) return kDefaultNetTimeout;
+  return result;
+}
+
+// Returns the milliseconds that passed: the turn ends early when the socket becomes ready
+// for `events`.
+int64_t IdleTurnFor(int socket, short events) {
+  Clock& clock = GetClock();
+  const int64_t start = clock.NowMs();
+  const int64_t end = start + kIdleTurnMs;
+  for (int64_t now = start; now < end; now = clock.NowMs()) {
+    Delay(static_cast<uint16_t>(std::min<int64_t>(kIdleSliceMs, end - now)));
+    if (PollFor(socket, events, 0)) break;
+  }
+  return clock.NowMs() - start;
+}
+
+bool SetBlocking(int socket, bool blocking) {
+  int flags = fcntl(socket, F_GETFL);
+  if (flags < 0) return false;
+  flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+  return fcntl(socket, F_SETFL, flags) == 0;
+}
+
+// Waits for a non-blocking connect to finish, serving events, for at most kConnectLimitMs.
+bool FinishConnect(int socket) {
+  const int64_t start = GetClock().NowMs();
+  for (;;) {
+    if (PollFor(socket, POLLOUT, EffectiveWaitUs())) {
+      int error = 0;
+      socklen_t length = sizeof error;
+      return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    KeyPressed();
+    if (GetClock().NowMs() - start >= kConnectLimitMs) return false;
+    IdleTurnFor(socket, POLLOUT);
+  }
+}
+
+}  // namespace
+
+bool NetStart() { return true; }
+
+void NetStop() {}
+
+uint32_t ResolveHost(std::string_view host) {
+  if (host.empty() || host.size() > kMaxHostLength || host.find('\0') != host.npos) return 0;
+  const std::string name(host);
+  if (name[0] >= '0' && name[0] <= '9') return inet_addr(name.c_str());
+  addrinfo hints = {};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return 0;
+  uint32_t address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+  freeaddrinfo(found);
+  return address;
+}
+
+int ConnectTcp(std::string_view host, uint16_t port) {
+  net_timeout = ReadNetTimeout();
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (fd < 0) return -1;
+  sockaddr_in local = {};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  sockaddr_in remote = {};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(port);
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+  if (ok) {
+    remote.sin_addr.s_addr = ResolveHost(host);
+    ok = remote.sin_addr.s_addr != 0;
+  }
+  if (ok) ok = SetBlocking(fd, false);
+  if (ok) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+      ok = errno == EINPROGRESS && FinishConnect(fd);
+    }
+  }
+  if (ok) ok = SetBlocking(fd, true);
+  if (!ok) {
+    close(fd);
+    return -1;
+  }
+  timeval send_limit = {kSendLimitSeconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
+  return fd;
+}
+
+void CloseSocket(int socket) {
+  if (socket >= 0) close(socket);
+}
+
+int32_t NetTimeout() { return net_timeout; }
+
+bool WaitReadable(int socket) {
+  bool ready = PollFor(socket, POLLIN, EffectiveWaitUs());
+  KeyPressed();
+  return ready;
+}
+
+bool SendLine(int socket, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  return send(socket, line.data(), line.size(), MSG_NOSIGNAL) > 0;
+}
+
+int64_t IdleTurn(int socket) { return IdleTurnFor(socket, POLLIN); }
+
+}  // namespace tessaron
