@@ -1,0 +1,96 @@
+#include "synth/synth_data.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "base/files.h"
+
+namespace tessaron {
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+int SynthData::Open(std::string letters_dir, std::string diphone_dir,
+                    std::string_view base_name) {
+  Close();
+  int result = OpenDatabase(std::move(letters_dir), std::move(diphone_dir), base_name);
+  if (result == kSynthOk && !LoadRules(diphone_dir_ + "regras.rgr")) result = kSynthNoRules;
+  if (result == kSynthOk && !LoadExceptions(diphone_dir_ + "portug.exc")) result = kSynthNoRules;
+  if (result != kSynthOk) {
+    Close();
+    return result;
+  }
+  buffer_ = std::make_unique<uint8_t[]>(kSpeechBufferSize);
+  return kSynthOk;
+}
+
+int SynthData::OpenDatabase(std::string letters_dir, std::string diphone_dir,
+                            std::string_view base) {
+  // Existence is tested without changing the process's current directory.
+  if (!IsDirectory(letters_dir)) return kSynthNoDatabase;
+  letters_dir_ = WithSlash(std::move(letters_dir));
+  if (!IsDirectory(diphone_dir)) return kSynthNoDatabase;
+  diphone_dir_ = WithSlash(std::move(diphone_dir));
+  std::string stem = diphone_dir_ + std::string(base);
+  std::string bytes;
+  if (!ReadWholeFile(stem + ".IND", &bytes)) return kSynthNoDatabase;
+  index_.Load(bytes);
+  samples_fd_ = ::open((stem + ".DIF").c_str(), O_RDONLY | O_CLOEXEC);
+  if (samples_fd_ < 0) return kSynthNoDatabase;
+  struct stat st;
+  if (fstat(samples_fd_, &st) != 0 || !S_ISREG(st.st_mode)) return kSynthNoDatabase;
+  samples_size_ = static_cast<uint64_t>(st.st_size);
+  return kSynthOk;
+}
+
+bool SynthData::LoadRules(const std::string& path) {
+  rules_.Clear();
+  exceptions_.Clear();
+  std::string text;
+  if (!ReadWholeFile(path, &text)) return false;
+  rules_.AddText(text);
+  return true;
+}
+
+bool SynthData::LoadExceptions(const std::string& path) {
+  std::string text;
+  if (!ReadWholeFile(path, &text)) return false;
+  exceptions_.Load(text);
+  return true;
+}
+
+void SynthData::Close() {
+  buffer_.reset();
+  rules_.Clear();
+  if (samples_fd_ >= 0) ::close(samples_fd_);
+  samples_fd_ = -1;
+  samples_size_ = 0;
+  index_.Clear();
+}
+
+size_t SynthData::ReadSamples(uint32_t offset, size_t n, uint8_t* dest) const {
+  if (samples_fd_ < 0 || offset >= samples_size_) return 0;
+  n = static_cast<size_t>(std::min<uint64_t>(n, samples_size_ - offset));
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(samples_fd_, dest + done, n - done, static_cast<off_t>(offset + done));
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+}  // namespace tessaron
