@@ -223,7 +223,10 @@ std::vector<InputEvent> TypedByte(unsigned char b) {
   int vk = kVkNone;
   uint8_t mods = 0;
   if (b >= 'a' && b <= 'z') vk = b - 'a' + kVkA;
-  if (b >= 'A' && b <= 'Z') vk = b, mods = kModShift;
+  if (b >= 'A' && b <= 'Z') {
+    vk = b;
+    mods = kModShift;
+  }
   if ((b >= '0' && b <= '9') || b == ' ') vk = b;
   std::vector<InputEvent> events;
   if (vk != kVkNone) events.push_back({InputType::kKeyDown, vk, mods, 0});
@@ -299,20 +302,25 @@ std::string HeadlessConsole::ScreenText() const {
 
 bool HeadlessConsole::IsOpen() const { return surface_->IsOpen(); }
 
-#define HEADLESS_GET(expr)                       \
-  std::lock_guard<std::mutex> lock(surface_->mu_); \
-  return surface_->expr
+namespace {
+// Reads one field of the surface under its lock.
+template <typename Field>
+Field Locked(HeadlessSurface& surface, const Field& field) {
+  std::lock_guard<std::mutex> lock(surface.mu_);
+  return field;
+}
+}  // namespace
 
-std::string HeadlessConsole::Title() const { HEADLESS_GET(title_); }
-int HeadlessConsole::Beeps() const { HEADLESS_GET(beeps_); }
-bool HeadlessConsole::CaretShown() const { HEADLESS_GET(caret_shown_); }
-int HeadlessConsole::CaretColumn() const { HEADLESS_GET(caret_column_); }
-int HeadlessConsole::CaretRow() const { HEADLESS_GET(caret_row_); }
-std::vector<HeadlessConsole::Span> HeadlessConsole::DrawnSpans() const { HEADLESS_GET(spans_); }
-int HeadlessConsole::Redraws() const { HEADLESS_GET(redraws_); }
-std::string HeadlessConsole::Clipboard() const { HEADLESS_GET(clipboard_); }
-
-#undef HEADLESS_GET
+std::string HeadlessConsole::Title() const { return Locked(*surface_, surface_->title_); }
+int HeadlessConsole::Beeps() const { return Locked(*surface_, surface_->beeps_); }
+bool HeadlessConsole::CaretShown() const { return Locked(*surface_, surface_->caret_shown_); }
+int HeadlessConsole::CaretColumn() const { return Locked(*surface_, surface_->caret_column_); }
+int HeadlessConsole::CaretRow() const { return Locked(*surface_, surface_->caret_row_); }
+std::vector<HeadlessConsole::Span> HeadlessConsole::DrawnSpans() const {
+  return Locked(*surface_, surface_->spans_);
+}
+int HeadlessConsole::Redraws() const { return Locked(*surface_, surface_->redraws_); }
+std::string HeadlessConsole::Clipboard() const { return Locked(*surface_, surface_->clipboard_); }
 
 void HeadlessConsole::ClearDrawLog() {
   std::lock_guard<std::mutex> lock(surface_->mu_);

@@ -96,6 +96,12 @@ class TerminalBackend final : public Backend {
     painter_->PaintAll(*planes_, &out);
     Output(out);
   }
+  void ScrolledUp() override {
+    if (!full_screen_ || !planes_) return;
+    std::string out;
+    painter_->PaintScrolledUp(*planes_, &out);
+    Output(out);
+  }
   void WriteText(std::string_view bytes) override;
   void Beep() override {
     if (full_screen_) Output("\a");

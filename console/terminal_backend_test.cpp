@@ -78,6 +78,20 @@ TEST(TerminalPainterTest, CellsBeyondASmallTerminalAreNotDrawn) {
   EXPECT_EQ(out, "");
 }
 
+TEST(TerminalPainterTest, ScrollingLetsTheTerminalMoveTheRows) {
+  TerminalPainter painter(DisplaySettings{}, false);
+  ScreenPlanes planes = BlankPlanes(0x07);
+  Put(&planes, 0, 24, "fim", 0x07);
+  std::string out;
+  painter.PaintScrolledUp(planes, &out);
+  EXPECT_EQ(out, "\x1b[1;25r\x1b[S\x1b[r\x1b[25;1H\x1b[37;40mfim" + std::string(77, ' '));
+  painter.SetSize(80, 24);  // too short to scroll the screen as a whole
+  out.clear();
+  painter.PaintScrolledUp(planes, &out);
+  EXPECT_EQ(out.find("\x1b[S"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[24;1H"), std::string::npos);
+}
+
 TEST(TerminalPainterTest, NoControlBytesReachTheTerminal) {
   TerminalPainter painter(DisplaySettings{}, false);
   EXPECT_EQ(painter.Glyph(0x7F), "\u2302");

@@ -75,6 +75,12 @@ void TerminalPainter::PaintAll(const ScreenPlanes& planes, std::string* out) {
   for (int row = 0; row < kScreenRows; ++row) PaintSpan(planes, row, 0, kScreenColumns, out);
 }
 
+void TerminalPainter::PaintScrolledUp(const ScreenPlanes& planes, std::string* out) {
+  if (rows_ < kScreenRows) return PaintAll(planes, out);
+  *out += "\x1b[1;" + std::to_string(kScreenRows) + "r\x1b[S\x1b[r";
+  PaintSpan(planes, kScreenRows - 1, 0, kScreenColumns, out);
+}
+
 bool TerminalHasTrueColor(const char* colorterm) {
   return colorterm &&
          (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);

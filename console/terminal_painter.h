@@ -21,6 +21,9 @@ class TerminalPainter {
   // Appends what draws cells [from, to) of `row` (0-based).
   void PaintSpan(const ScreenPlanes& planes, int row, int from, int to, std::string* out);
   void PaintAll(const ScreenPlanes& planes, std::string* out);
+  // After the planes scrolled up one row: the terminal scrolls the 25 rows itself and only
+  // the new bottom row is drawn (everything, when the terminal has fewer rows).
+  void PaintScrolledUp(const ScreenPlanes& planes, std::string* out);
   // The terminal's colour state is unknown (after something else wrote to it).
   void Forget() { current_attr_ = -1; }
 
