@@ -128,7 +128,7 @@ TEST_F(ConsoleEventsDeathTest, AnAlarmThatNeverBringsAnEventCannotHangAWait) {
         };
         console_.clock().AddAlarm(0, tick);
         WaitMessage();
-        WaitMessage();
+        PumpMessages();  // serves the quit the wait ended with
         std::exit(0);
       },
       testing::ExitedWithCode(255), "empty script");

@@ -1,6 +1,7 @@
 // The keyboard half of the console: input events into the key queue, KeyPressed, ReadKey
 // with its caret, the line input behind std::cin, and the Braille keyboard seam.
 #include <algorithm>
+#include <cstdlib>
 
 #include "console/console.h"
 #include "console/console_core.h"
@@ -96,6 +97,9 @@ unsigned char ReadKey() {
     UpdateCaret();
     do {
       if (c.input_ended) EndProgram(255);  // a key that can never come
+      // Asked for a key while the program is already ending (from an exit handler): no
+      // surface will come back, and exit handlers must not run twice.
+      if (!c.surface) std::_Exit(255);
       WaitMessage();
     } while (!KeyPressed());
     c.waiting_for_key = false;

@@ -29,7 +29,8 @@ class ConsoleOutBuf final : public std::streambuf {
   // events in, as KeyPressed does.
   int sync() override {
     Flush();
-    if (!serving_) {
+    // While the program ends, other modules' objects may already be gone: no handlers.
+    if (!serving_ && !Core().ending) {
       serving_ = true;
       KeyPressed();
       serving_ = false;
