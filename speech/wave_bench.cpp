@@ -1,0 +1,62 @@
+// How fast a key silences the program: a long sound is playing (four full blocks queued),
+// a key arrives, and the time is taken until the wait loop every speaking caller runs
+// (IsSpeaking, then WaitMessage) has reset and closed the device. This is program time on
+// the headless console; what a listener hears adds the SDL device buffer, 256 samples
+// (23.2 ms at 11 025 Hz, 15.5 ms with the fast option).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "speech/capture_audio.h"
+#include "speech/speech_control.h"
+#include "speech/wave_player.h"
+#include "speech/wave_testing.h"
+
+namespace tessaron {
+namespace {
+
+void BM_KeyToSilence(benchmark::State& state) {
+  HeadlessConsole console;
+  auto audio = InstallCaptureAudio(&console.clock());
+  const std::string bytes = WaveBytes(PcmFormat{11025, 8, 1}, Ramp(65534 * 4));
+  const std::vector<uint8_t> image(bytes.begin(), bytes.end());
+  for (auto _ : state) {
+    PlayWaveBuffer(image.data(), image.size());
+    const auto key_at = std::chrono::steady_clock::now();
+    console.PressKeyNow(kVkEscape);
+    while (IsSpeaking()) WaitMessage();
+    const auto silent_at = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(silent_at - key_at).count());
+    ReadKey();
+  }
+  if (audio->resets != static_cast<int>(state.iterations())) state.SkipWithError("no reset");
+  SetAudioDevice(nullptr);
+}
+BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Reading, splitting and queueing a one-second recording (the device finishes at once).
+void BM_PlayWaveFile(benchmark::State& state) {
+  HeadlessConsole console;
+  auto audio = InstallCaptureAudio(&console.clock());
+  audio->finish_at_once = true;
+  const std::string path = std::filesystem::temp_directory_path() / "wave_bench.wav";
+  std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(11025));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PlayWaveFile(path));
+    audio->blocks.clear();
+    audio->events.clear();
+  }
+  std::remove(path.c_str());
+  SetAudioDevice(nullptr);
+}
+BENCHMARK(BM_PlayWaveFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tessaron
