@@ -3,7 +3,9 @@
 // database lacks.
 //
 //   g2p-eval [FILE] [--rules PATH] [--exceptions PATH] [--db PATH.IND] [--errors N]
-//            [--write-reference PATH]
+//            [--all] [--write-reference PATH]
+//
+// --errors N lists the first N words we get wrong, --all every word ("!" marks the wrong).
 //
 // FILE holds UTF-8 words, one a line; without it the committed list is used together
 // with its stored espeak-ng transcriptions. Words without a stored transcription are
@@ -45,6 +47,7 @@ struct Options {
   std::string db;
   std::string write_reference;
   int errors = 0;
+  bool all = false;  // list every word, right or wrong
 };
 
 // Runs a program (never through a shell) and returns what it wrote on stdout.
@@ -140,12 +143,13 @@ int Run(int argc, char** argv) {
     else if (a == "--db") opt.db = value();
     else if (a == "--errors") opt.errors = std::atoi(value().c_str());
     else if (a == "--write-reference") opt.write_reference = value();
+    else if (a == "--all") opt.all = true;
     else if (!a.empty() && a[0] != '-') {
       opt.words = a;
       own_list = true;
     } else {
       std::fprintf(stderr, "usage: g2p-eval [FILE] [--rules PATH] [--exceptions PATH] "
-                           "[--db PATH.IND] [--errors N] [--write-reference PATH]\n");
+                           "[--db PATH.IND] [--errors N] [--all] [--write-reference PATH]\n");
       return 2;
     }
   }
@@ -217,9 +221,9 @@ int Run(int argc, char** argv) {
     correct += s.correct;
     errors += s.errors;
     phones += s.reference_phones;
-    if (!s.correct && shown < opt.errors) {
+    if (opt.all || (!s.correct && shown < opt.errors)) {
       ++shown;
-      std::printf("%-18s %-28s ours: %-30s espeak: %s\n", w.c_str(), Cp1252ToUtf8(phon).c_str(),
+      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(), Cp1252ToUtf8(phon).c_str(),
                   PhonesText(ours.phones).c_str(), PhonesText(theirs.phones).c_str());
     }
   }

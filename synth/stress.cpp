@@ -63,6 +63,12 @@ void MarkStress(std::string* word, int vowels, bool accent) {
         if (OneOf(c, "iu")) s = State::kS8;
         break;
       case State::kS8: {
+        // The u of gue, gui, que, qui is no vowel: parque, sangue, clique are stressed
+        // further left.
+        if (OneOf(c, "gq") && OneOf(at(k + 1), "uU") && OneOf(at(k + 2), "eiEI")) {
+          s = State::kS5;
+          break;
+        }
         if (IsConsonant(c) || ((c == 'u' || c == 'U') && OneOf(at(k - 1), "gq"))) {
           return stress(k + 1);
         }

@@ -27,6 +27,8 @@ TEST(MarkStressTest, Table) {
       {"ainda", "aInda"},   {"cantam", "cAntam"},   {"falam", "fAlam"},
       {"lapis", "lapIs"},   {"io", "io"},           {"ua", "ua"},
       {"feliz", "felIz"},   {"ruim", "rUim"},       {"uruguai", "uruguAi"},
+      {"parque", "pArque"}, {"sangue", "sAngue"},   {"clique", "clIque"},
+      {"ataques", "atAques"}, {"seguem", "sEguem"}, {"isto", "isto"},
   };
   for (const auto& c : kCases) {
     std::string w = c.in;
