@@ -436,7 +436,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focused_ = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-      magnifying_ = false;
+      if (!focused_) magnifying_ = false;  // the button may come up elsewhere
       // Keys pressed or let go elsewhere leave no events here.
       key_mods_ = static_cast<uint16_t>(SDL_GetModState());
       Queue(focused_ ? InputType::kFocusGained : InputType::kFocusLost);

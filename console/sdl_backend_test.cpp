@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -154,7 +156,7 @@ TEST(SdlFontTest, CellsHaveTheConfiguredSize) {
 // A private X server.
 
 // Starts `argv` with standard error (and output) sent to /dev/null; 0 when it cannot run.
-pid_t Spawn(const std::vector<std::string>& args, int keep_fd = -1) {
+pid_t Spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -162,7 +164,6 @@ pid_t Spawn(const std::vector<std::string>& args, int keep_fd = -1) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  (void)keep_fd;
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -196,6 +197,7 @@ class Xvfb {
   bool Start(std::string* error) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // only the writing end goes to the server
     pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
                   "-nolisten", "tcp"});
     close(fds[1]);
@@ -227,7 +229,7 @@ class Xvfb {
 };
 
 // Runs a program to its end; its exit status, or -1 when it could not run.
-int Run(const std::vector<std::string>& args) {
+int RunProgram(const std::vector<std::string>& args) {
   pid_t pid = Spawn(args);
   if (pid == 0) return -1;
   int status = 0;
@@ -287,8 +289,10 @@ class SdlWindowTest : public ::testing::Test {
     setenv("DISPLAY", xvfb_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    // The software renderer keeps the presented frame readable (ReadWindow).
+    // The software renderer keeps the presented frame readable (ReadWindow); without a
+    // framebuffer probe SDL does not spend most of a second testing OpenGL first.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ResetConsole();
 
     settings_.font_width = 10;
@@ -322,7 +326,7 @@ class SdlWindowTest : public ::testing::Test {
     const auto deadline = steady_clock::now() + milliseconds(3000);
     while (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) &&
            steady_clock::now() < deadline) {
-      PumpMessages();
+      SDL_PumpEvents();  // the events stay queued for the surface
       std::this_thread::sleep_for(milliseconds(5));
     }
     ASSERT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
@@ -407,7 +411,7 @@ TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
   Focus();
   // Alt+X belongs to the window system and types nothing; Ctrl+Alt+S gives its Alt code
   // without its letter; "z" after each shows that nothing else came.
-  ASSERT_EQ(Run({"xdotool", "key", "--delay", "5", "Left", "ctrl+Left", "a", "shift+Insert",
+  ASSERT_EQ(RunProgram({"xdotool", "key", "--delay", "5", "Left", "ctrl+Left", "a", "shift+Insert",
                  "ctrl+Return", "ctrl+alt+s", "z", "alt+x", "z", "shift+a", "BackSpace",
                  "ctrl+BackSpace", "Escape", "F1", "ctrl+F1", "Tab", "ctrl+a"}),
             0);
@@ -500,120 +504,128 @@ class SdlSurfaceTest : public SdlWindowTest {
   std::unique_ptr<Backend> surface_;
 };
 
-TEST_F(SdlSurfaceTest, CloseBoxAndQuitBecomeTheirEvents) {
+// Each X server costs most of a second to start, so one test covers a group of behaviours.
+TEST_F(SdlSurfaceTest, CloseQuitWakeUpsAndClipboard) {
   OpenSurface();
-  SDL_Event e = {};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = SDL_GetWindowID(window_);
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_PushEvent(&e);
-  e = {};
-  e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
-  std::vector<InputType> types;
-  for (const InputEvent& event : Drain()) {
-    if (event.type == InputType::kCloseRequest || event.type == InputType::kQuit) {
-      types.push_back(event.type);
+  {
+    SCOPED_TRACE("the close box and a quit");
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    std::vector<InputType> types;
+    for (const InputEvent& event : Drain()) {
+      if (event.type == InputType::kCloseRequest || event.type == InputType::kQuit) {
+        types.push_back(event.type);
+      }
     }
+    EXPECT_EQ(types, (std::vector<InputType>{InputType::kCloseRequest, InputType::kQuit}));
   }
-  EXPECT_EQ(types, (std::vector<InputType>{InputType::kCloseRequest, InputType::kQuit}));
-}
-
-TEST_F(SdlSurfaceTest, WakeFromAnotherThreadEndsAWait) {
-  OpenSurface();
-  Drain();
-  std::thread waker([this] {
-    std::this_thread::sleep_for(milliseconds(50));
-    surface_->Wake();
-  });
-  const auto start = steady_clock::now();
-  surface_->WaitForEvent(20000);
-  waker.join();
-  EXPECT_LT(steady_clock::now() - start, milliseconds(10000));
-}
-
-TEST_F(SdlSurfaceTest, ClipboardKeepsCp1252Text) {
-  OpenSurface();
-  ASSERT_TRUE(surface_->PutClipboard("a\xE7\xE3o \x80"));
-  EXPECT_EQ(surface_->GetClipboard(), std::optional<std::string>("a\xE7\xE3o \x80"));
-}
-
-TEST_F(SdlSurfaceTest, CaretStandsOnTheBaselineWhileFocused) {
-  OpenSurface();
-  Focus();
-  Paint(5, 3, " ", 0x1E);  // yellow on blue
-  surface_->DrawSpan(3, 5, 6);
-  surface_->ShowCaret(5, 3);
-  const Uint32 yellow = Rgb24(kConsolePalette[14]);
-  Pixels p = ReadWindow(window_);
-  ASSERT_GT(p.width, 0);
-  const SDL_Rect cell = Cell(5, 3);
-  const int caret_rows = p.Count(cell, yellow) / cell_width_;
-  EXPECT_EQ(caret_rows, 2);
-  // On the baseline: below the middle of the cell, above its bottom.
-  int first = -1;
-  for (int y = cell.y; y < cell.y + cell.h && first < 0; ++y) {
-    if (p.At(cell.x, y) == yellow) first = y - cell.y;
+  {
+    SCOPED_TRACE("a wake-up from another thread");
+    std::atomic<bool> woken{false};
+    std::thread waker([this, &woken] {
+      std::this_thread::sleep_for(milliseconds(50));
+      woken = true;
+      surface_->Wake();
+    });
+    // Window events may end a wait early; the wait that outlives the wake-up must end too.
+    const auto start = steady_clock::now();
+    do {
+      surface_->WaitForEvent(20000);
+    } while (!woken && steady_clock::now() - start < milliseconds(15000));
+    waker.join();
+    EXPECT_TRUE(woken);
+    EXPECT_LT(steady_clock::now() - start, milliseconds(10000));
   }
-  EXPECT_GT(first, cell_height_ / 2);
-  EXPECT_LE(first, cell_height_ - 2);
-
-  surface_->HideCaret();
-  p = ReadWindow(window_);
-  EXPECT_EQ(p.Count(cell, yellow), 0);
+  {
+    SCOPED_TRACE("the clipboard");
+    ASSERT_TRUE(surface_->PutClipboard("a\xE7\xE3o \x80"));
+    EXPECT_EQ(surface_->GetClipboard(), std::optional<std::string>("a\xE7\xE3o \x80"));
+  }
 }
 
-TEST_F(SdlSurfaceTest, RightButtonMagnifiesAroundTheMouse) {
+TEST_F(SdlSurfaceTest, CaretMagnifierAndPixelScrolling) {
   settings_.zoom = 2;
-  OpenSurface();
-  Paint(0, 0, " ", 0x40);  // red
-  Paint(1, 0, " ", 0x20);  // green
-  surface_->Redraw();
-  const Uint32 red = Rgb24(kConsolePalette[4]);
-  const Uint32 green = Rgb24(kConsolePalette[2]);
-  const int x = cell_width_ + cell_width_ / 2, y = cell_height_ / 4;
-  ASSERT_EQ(ReadWindow(window_).At(x, y), green);
-
-  SDL_Event e = {};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.windowID = SDL_GetWindowID(window_);
-  e.button.button = SDL_BUTTON_RIGHT;
-  e.button.state = SDL_PRESSED;
-  SDL_PushEvent(&e);
-  Drain();
-  // Twice as large from the top left corner: the red cell reaches over the green one's place.
-  EXPECT_EQ(ReadWindow(window_).At(x, y), red);
-  EXPECT_EQ(ReadWindow(window_).At(3 * cell_width_ + 1, y), green);
-
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
-  Drain();
-  EXPECT_EQ(ReadWindow(window_).At(x, y), green);
-}
-
-TEST_F(SdlSurfaceTest, PixelScrollingShowsWhatARedrawShows) {
   settings_.slow_scroll = true;
   OpenSurface();
-  for (int row = 0; row < kScreenRows; ++row) {
-    Paint(row, row, "Linha", static_cast<unsigned char>((row % 7 + 1) << 4 | 0x0F));
+  Focus();
+  Drain();  // focus, and the pointer entering the window
+  {
+    SCOPED_TRACE("the caret stands on the baseline while the window has the keyboard");
+    Paint(5, 3, " ", 0x1A);  // light green on blue
+    surface_->DrawSpan(3, 5, 6);
+    surface_->ShowCaret(5, 3);
+    const Uint32 caret_colour = Rgb24(kConsolePalette[10]);
+    Pixels p = ReadWindow(window_);
+    ASSERT_GT(p.width, 0);
+    const SDL_Rect cell = Cell(5, 3);
+    EXPECT_EQ(p.Count(cell, caret_colour), 2 * cell_width_);
+    int first = -1;
+    for (int y = cell.y; y < cell.y + cell.h && first < 0; ++y) {
+      if (p.At(cell.x, y) == caret_colour) first = y - cell.y;
+    }
+    EXPECT_GT(first, cell_height_ / 2);
+    EXPECT_LE(first, cell_height_ - 2);
+
+    surface_->HideCaret();
+    p = ReadWindow(window_);
+    EXPECT_EQ(p.Count(cell, caret_colour), 0);
   }
-  surface_->Redraw();
-  // The console moves the planes, then tells the surface.
-  std::memmove(planes_.chars, planes_.chars + kScreenColumns, kScreenCells - kScreenColumns);
-  std::memmove(planes_.attrs, planes_.attrs + kScreenColumns, kScreenCells - kScreenColumns);
-  for (int i = kScreenCells - kScreenColumns; i < kScreenCells; ++i) {
-    planes_.chars[i] = ' ';
-    planes_.attrs[i] = 0x30;
+  {
+    SCOPED_TRACE("the right button magnifies around the pointer");
+    Paint(0, 0, " ", 0x40);  // red
+    Paint(1, 0, " ", 0x20);  // green
+    surface_->Redraw();
+    const Uint32 red = Rgb24(kConsolePalette[4]);
+    const Uint32 green = Rgb24(kConsolePalette[2]);
+    const int x = cell_width_ + cell_width_ / 2, y = cell_height_ / 4;
+    ASSERT_EQ(ReadWindow(window_).At(x, y), green);
+
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = e.button.y = 1;
+    SDL_PushEvent(&e);
+    Drain();
+    // Twice as large: the red cell reaches over the green one's place.
+    EXPECT_EQ(ReadWindow(window_).At(x, y), red);
+    EXPECT_EQ(ReadWindow(window_).At(3 * cell_width_ + 1, y), green);
+
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    Drain();
+    EXPECT_EQ(ReadWindow(window_).At(x, y), green);
   }
-  surface_->ScrolledUp();
-  const Pixels scrolled = ReadWindow(window_);
-  surface_->Redraw();
-  const Pixels redrawn = ReadWindow(window_);
-  ASSERT_GT(scrolled.width, 0);
-  EXPECT_TRUE(scrolled.argb == redrawn.argb);
-  // And it did move: row 0 now holds what was row 1, on its colour.
-  EXPECT_EQ(scrolled.At(1 * cell_width_ + 1, 1), Rgb24(kConsolePalette[2]));
+  {
+    SCOPED_TRACE("scrolling by copying pixels shows what a redraw shows");
+    for (int row = 0; row < kScreenRows; ++row) {
+      Paint(row, row, "Linha", static_cast<unsigned char>((row % 7 + 1) << 4 | 0x0F));
+    }
+    surface_->Redraw();
+    // The console moves the planes, then tells the surface.
+    std::memmove(planes_.chars, planes_.chars + kScreenColumns, kScreenCells - kScreenColumns);
+    std::memmove(planes_.attrs, planes_.attrs + kScreenColumns, kScreenCells - kScreenColumns);
+    for (int i = kScreenCells - kScreenColumns; i < kScreenCells; ++i) {
+      planes_.chars[i] = ' ';
+      planes_.attrs[i] = 0x30;
+    }
+    surface_->ScrolledUp();
+    const Pixels scrolled = ReadWindow(window_);
+    surface_->Redraw();
+    const Pixels redrawn = ReadWindow(window_);
+    ASSERT_GT(scrolled.width, 0);
+    EXPECT_TRUE(scrolled.argb == redrawn.argb);
+    // And it did move: row 0 now holds what was row 1, on its colour.
+    EXPECT_EQ(scrolled.At(1 * cell_width_ + 1, 1), Rgb24(kConsolePalette[2]));
+  }
 }
 
 }  // namespace
