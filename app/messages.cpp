@@ -1,0 +1,98 @@
+#include "app/messages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace tessaron {
+namespace {
+
+struct Message {
+  std::string_view key;
+  std::string_view text;  // cp1252
+};
+
+// Texts as cp1252 bytes; leading and trailing blanks belong to them.
+constexpr Message kCatalogue[] = {
+    {"TRINIC", "TESSARON - Orvale - vers\xe3o "},
+    {"TRGOOGLE", "Criado com a tecnologia Google Translator"},
+    {"TRFIM", "Fim do Tessaron"},
+    {"TRUSO1", "Uso: tessaron linguaorig linguadest arqorigem arqdestino"},
+    {"TRUSO2", "Os c\xf3" "digos usados para as l\xednguas s\xe3o os mesmos do Google"},
+    {"TRUSO3", "PT = Portugu\xeas  EN = Ingl\xeas  SP = espanhol etc..."},
+    {"TRENTER", "Tecle enter"},
+    {"TRLINORG", "Selecione a l\xedngua original com as setas: "},
+    {"TRLINDST", "Selecione a l\xedngua destino com as setas: "},
+    {"TRDESIST", "Desistiu..."},
+    {"TRTIPORI", "Escolha com as setas o objeto a traduzir: "},
+    {"TREDICAO", "L - Linha de edi\xe7\xe3o"},
+    {"TREDITAV", "L - Linhas na tela"},
+    {"TRTRARQ", "A - Arquivo"},
+    {"TRAREATR", "T - \xc1rea de transfer\xeancia"},
+    {"TRTIPDST", "Escolha com as setas o destino: "},
+    {"TRINFARQ", "Informe o nome do arquivo a traduzir:"},
+    {"TRINFGER", "Informe o nome do arquivo a gerar:"},
+    {"TRARQEXI", "Arquivo j\xe1 existe, quer remover ou adicionar ao final? "},
+    {"TRPOSPAR", "Posso paragrafar automaticamente? "},
+    {"TRINITRD", "Iniciando a tradu\xe7\xe3o"},
+    {"TRTECFR1", "Tecle cada frase a traduzir."},
+    {"TRTECFR2", "ESC termina."},
+    {"TRTECFR3", "Use as setas para obter os detalhes da tradu\xe7\xe3o."},
+    {"TRTECFRA", "Tecle a frase:"},
+    {"TREDIT", "Editore a resposta."},
+    {"TRNOGOOG", "Google translator est\xe1 inacess\xedvel."},
+    {"TRMAIS", "Deseja fazer mais tradu\xe7\xf5" "es? "},
+    {"TRARQVAD", "Arquivado."},
+    {"TRTRANSF", "Ok, transferido."},
+    {"TRSUBADI", "Substitui ou adiciona?"},
+    {"TRERRARQ", "Erro de arquivamento!"},
+    {"TRARQNAO", "Arquivo n\xe3o existe"},
+    {"TRERRABR", "Erro ao abrir o arquivo!"},
+    {"TRLIMIT", "Muito grande! A \xe1rea de transfer\xeancia excedeu 64000 letras."},
+    {"TRERRO", "Erro no Google Translator, c\xf3" "digo:"},
+    {"TRERTRAB", "Erro ao criar o arquivo de trabalho"},
+    {"TRPARAG", "Par\xe1grafo do erro:"},
+    {"TRSELEC", "Tradu\xe7\xe3o escolhida: "},
+    {"TRPARA", " para "},
+    {"TRTECENT", "Tecle enter "},
+};
+
+MessageVoice* message_voice = nullptr;
+
+void Write(std::string_view text) {
+  // WriteBuf takes at most 65535 bytes at a time.
+  while (!text.empty()) {
+    uint16_t n = static_cast<uint16_t>(std::min<size_t>(text.size(), 65535));
+    WriteBuf(text.data(), n);
+    text.remove_prefix(n);
+  }
+}
+
+}  // namespace
+
+std::string MessageText(std::string_view key) {
+  for (const Message& m : kCatalogue) {
+    if (m.key == key) return std::string(m.text);
+  }
+  return "--> Mensagem inv\xe1lida: " + std::string(key);
+}
+
+void SetMessageVoice(MessageVoice* voice) { message_voice = voice; }
+
+void SayMessage(std::string_view key, int count) {
+  const std::string text = MessageText(key);
+  // On the screen before anything is heard.
+  Write(text);
+  for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) Write("\r\n");
+  if (count < 0 || message_voice == nullptr) return;
+  if (message_voice->RecordingExists(key)) {
+    message_voice->PlaySoundFile(key);
+  } else {
+    message_voice->SpeakText(text);
+  }
+}
+
+}  // namespace tessaron

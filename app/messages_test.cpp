@@ -1,0 +1,154 @@
+#include "app/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "base/cp1252.h"
+#include "console/console.h"
+#include "console/headless.h"
+
+namespace tessaron {
+namespace {
+
+// The catalogue as the program's users know it, written here in UTF-8 so that the cp1252
+// bytes of the program are checked against an independent copy.
+TEST(MessageTextTest, EveryEntryExactly) {
+  static const struct {
+    const char* key;
+    const char* text;
+  } kCatalogue[] = {
+      {"TRINIC", "TESSARON - Orvale - versão "},
+      {"TRGOOGLE", "Criado com a tecnologia Google Translator"},
+      {"TRFIM", "Fim do Tessaron"},
+      {"TRUSO1", "Uso: tessaron linguaorig linguadest arqorigem arqdestino"},
+      {"TRUSO2", "Os códigos usados para as línguas são os mesmos do Google"},
+      {"TRUSO3", "PT = Português  EN = Inglês  SP = espanhol etc..."},
+      {"TRENTER", "Tecle enter"},
+      {"TRLINORG", "Selecione a língua original com as setas: "},
+      {"TRLINDST", "Selecione a língua destino com as setas: "},
+      {"TRDESIST", "Desistiu..."},
+      {"TRTIPORI", "Escolha com as setas o objeto a traduzir: "},
+      {"TREDICAO", "L - Linha de edição"},
+      {"TREDITAV", "L - Linhas na tela"},
+      {"TRTRARQ", "A - Arquivo"},
+      {"TRAREATR", "T - Área de transferência"},
+      {"TRTIPDST", "Escolha com as setas o destino: "},
+      {"TRINFARQ", "Informe o nome do arquivo a traduzir:"},
+      {"TRINFGER", "Informe o nome do arquivo a gerar:"},
+      {"TRARQEXI", "Arquivo já existe, quer remover ou adicionar ao final? "},
+      {"TRPOSPAR", "Posso paragrafar automaticamente? "},
+      {"TRINITRD", "Iniciando a tradução"},
+      {"TRTECFR1", "Tecle cada frase a traduzir."},
+      {"TRTECFR2", "ESC termina."},
+      {"TRTECFR3", "Use as setas para obter os detalhes da tradução."},
+      {"TRTECFRA", "Tecle a frase:"},
+      {"TREDIT", "Editore a resposta."},
+      {"TRNOGOOG", "Google translator está inacessível."},
+      {"TRMAIS", "Deseja fazer mais traduções? "},
+      {"TRARQVAD", "Arquivado."},
+      {"TRTRANSF", "Ok, transferido."},
+      {"TRSUBADI", "Substitui ou adiciona?"},
+      {"TRERRARQ", "Erro de arquivamento!"},
+      {"TRARQNAO", "Arquivo não existe"},
+      {"TRERRABR", "Erro ao abrir o arquivo!"},
+      {"TRLIMIT", "Muito grande! A área de transferência excedeu 64000 letras."},
+      {"TRERRO", "Erro no Google Translator, código:"},
+      {"TRERTRAB", "Erro ao criar o arquivo de trabalho"},
+      {"TRPARAG", "Parágrafo do erro:"},
+      {"TRSELEC", "Tradução escolhida: "},
+      {"TRPARA", " para "},
+      {"TRTECENT", "Tecle enter "},
+  };
+  EXPECT_EQ(std::size(kCatalogue), 41u);
+  for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
+}
+
+TEST(MessageTextTest, UnknownKeysAreNamed) {
+  for (const char* key : {"trfim", "TRFIM ", "TR", "", "TRINGLES"}) {
+    EXPECT_EQ(MessageText(key), Utf8ToCp1252("--> Mensagem inválida: ") + key);
+  }
+}
+
+// Records what SayMessage makes heard; `recordings` are the keys that have a wave file.
+class RecordingVoice : public MessageVoice {
+ public:
+  bool RecordingExists(std::string_view name) override {
+    looked_up.emplace_back(name);
+    return recordings.count(std::string(name)) > 0;
+  }
+  void PlaySoundFile(std::string_view name) override { heard.push_back("play " + std::string(name)); }
+  void SpeakText(std::string_view text) override { heard.push_back("say " + std::string(text)); }
+
+  std::set<std::string> recordings;
+  std::vector<std::string> looked_up;
+  std::vector<std::string> heard;
+};
+
+class SayMessageTest : public ::testing::Test {
+ protected:
+  SayMessageTest() { SetMessageVoice(&voice_); }
+  ~SayMessageTest() override { SetMessageVoice(nullptr); }
+  HeadlessConsole console_;
+  RecordingVoice voice_;
+};
+
+TEST_F(SayMessageTest, CountZeroStaysOnTheLineAndSpeaks) {
+  SayMessage("TRPARA", 0);
+  EXPECT_EQ(console_.ScreenText(), " para");  // trailing blanks are not shown by ScreenText
+  EXPECT_EQ(WhereX(), 7);
+  EXPECT_EQ(WhereY(), 1);
+  EXPECT_EQ(voice_.heard, std::vector<std::string>{"say  para "});
+}
+
+TEST_F(SayMessageTest, LineEndsFollowTheCount) {
+  static const struct {
+    int count;
+    int row;
+  } kCases[] = {{1, 2}, {2, 3}, {-1, 2}, {-2, 3}};
+  for (const auto& c : kCases) {
+    ClrScr();
+    SayMessage("TRFIM", c.count);
+    EXPECT_EQ(WhereY(), c.row) << c.count;
+    EXPECT_EQ(WhereX(), 1) << c.count;
+    EXPECT_EQ(console_.ScreenRow(1).substr(0, 15), "Fim do Tessaron");
+  }
+}
+
+TEST_F(SayMessageTest, NegativeCountIsSilentEvenWithARecording) {
+  voice_.recordings = {"TRGOOGLE"};
+  SayMessage("TRGOOGLE", -2);
+  EXPECT_EQ(console_.ScreenText(), "Criado com a tecnologia Google Translator");
+  EXPECT_TRUE(voice_.heard.empty());
+}
+
+TEST_F(SayMessageTest, RecordingIsLookedUpOnEveryCall) {
+  SayMessage("TRFIM", 0);
+  voice_.recordings = {"TRFIM"};  // the installation drops TRFIM.wav in meanwhile
+  SayMessage("TRFIM", 0);
+  voice_.recordings.clear();
+  SayMessage("TRFIM", 0);
+  EXPECT_EQ(voice_.looked_up, (std::vector<std::string>{"TRFIM", "TRFIM", "TRFIM"}));
+  EXPECT_EQ(voice_.heard,
+            (std::vector<std::string>{"say Fim do Tessaron", "play TRFIM", "say Fim do Tessaron"}));
+  EXPECT_EQ(console_.ScreenText(), "Fim do TessaronFim do TessaronFim do Tessaron");
+}
+
+TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {
+  SayMessage("TRxyz", 1);
+  const std::string text = Utf8ToCp1252("--> Mensagem inválida: TRxyz");
+  EXPECT_EQ(console_.ScreenText(), text);
+  EXPECT_EQ(voice_.looked_up, std::vector<std::string>{"TRxyz"});
+  EXPECT_EQ(voice_.heard, std::vector<std::string>{"say " + text});
+}
+
+TEST_F(SayMessageTest, WithoutAVoiceMessagesAreWritten) {
+  SetMessageVoice(nullptr);
+  SayMessage("TRNOGOOG", 2);
+  EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("Google translator está inacessível."));
+  EXPECT_EQ(WhereY(), 3);
+}
+
+}  // namespace
+}  // namespace tessaron
