@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include "base/paths.h"
+#include "console/console.h"
 #include "speech/config.h"
 #include "speech/launcher.h"
 #include "speech/routing.h"
+#include "speech/speech_control.h"
 
 namespace tessaron {
 namespace {
@@ -69,6 +71,17 @@ OpenWordLookups SystemOpenWordLookups() {
   };
   lookups.current_directory = CurrentDirectory();
   return lookups;
+}
+
+bool OpenWord(std::string_view target) {
+  const OpenWordCommand command = PlanOpenWord(target, SystemOpenWordLookups());
+  while (IsSpeaking()) WaitMessage();
+  const bool started =
+      !command.program.empty() && CurrentLauncher().Launch(command.program, command.arguments);
+  while (IsSpeaking()) WaitMessage();
+  // The user pressed a key to open something: silence would leave them waiting.
+  if (!started) PlayBuzz();
+  return started;
 }
 
 }  // namespace tessaron
