@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 #include "base/cp1252.h"
@@ -161,7 +162,11 @@ class TtfCellFont final : public CellFont {
 bool FindFontFile(const std::string& face, int weight, FontFile* file) {
   static std::once_flag init_once;
   static bool initialised = false;
-  std::call_once(init_once, [] { initialised = FcInit() == FcTrue; });
+  std::call_once(init_once, [] {
+    initialised = FcInit() == FcTrue;
+    // Fontconfig keeps its caches until told otherwise; nothing uses it after the window.
+    if (initialised) std::atexit([] { FcFini(); });
+  });
   if (!initialised) return false;
 
   if (!face.empty() && MatchFace(face.c_str(), weight, false, file)) return true;
