@@ -28,8 +28,7 @@ constexpr int kCaretHeight = 2;
 Uint32 WakeEventType() {
   static const Uint32 type = [] {
     const Uint32 registered = SDL_RegisterEvents(1);
-    return registered == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT)
-                                                 : registered;
+    return registered == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : registered;
   }();
   return type;
 }
@@ -44,8 +43,7 @@ class SdlBackend final : public Backend {
 
   WorkArea GetWorkArea() override {
     SDL_Rect usable;
-    if (!video_ || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 ||
-        usable.h <= 0) {
+    if (!video_ || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
       return WorkArea{};
     }
     return WorkArea{usable.w, usable.h};
@@ -116,8 +114,8 @@ class SdlBackend final : public Backend {
     SDL_Event sdl_event;
     const int got = timeout_ms < 0
                         ? SDL_WaitEvent(&sdl_event)
-                        : SDL_WaitEventTimeout(&sdl_event,
-                                               static_cast<int>(std::min<int64_t>(timeout_ms, INT_MAX)));
+                        : SDL_WaitEventTimeout(
+                              &sdl_event, static_cast<int>(std::min<int64_t>(timeout_ms, INT_MAX)));
     if (got) Translate(sdl_event);
   }
 
@@ -255,8 +253,8 @@ void SdlBackend::Close() {
 }
 
 bool SdlBackend::CreateTextures() {
-  screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              width_, height_);
+  screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_,
+                              height_);
   if (screen_ == nullptr) return false;
   if (settings_.slow_scroll) {
     // Without a second texture scrolling repaints, which shows the same.

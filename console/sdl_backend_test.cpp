@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,10 +87,10 @@ TEST(SdlKeysTest, ModifiersAndWhichTextIsTyped) {
   } kCases[] = {
       {0, 0, true},
       {KMOD_LSHIFT, kModShift, true},
-      {KMOD_RCTRL, kModCtrl, false},               // Ctrl+letter is a command
-      {KMOD_LALT, kModAlt, false},                 // so is the left Alt
+      {KMOD_RCTRL, kModCtrl, false},  // Ctrl+letter is a command
+      {KMOD_LALT, kModAlt, false},    // so is the left Alt
       {KMOD_LALT | KMOD_LCTRL, kModAlt | kModCtrl, false},
-      {KMOD_RALT, kModAltGr, true},                // AltGr types characters
+      {KMOD_RALT, kModAltGr, true},  // AltGr types characters
       {KMOD_MODE, kModAltGr, true},
       {KMOD_RALT | KMOD_LSHIFT, kModAltGr | kModShift, true},
       {KMOD_RALT | KMOD_LCTRL, kModAltGr | kModCtrl, true},
@@ -208,8 +208,8 @@ class Xvfb {
     std::string number;
     pollfd ready = {fds[0], POLLIN, 0};
     const auto deadline = steady_clock::now() + milliseconds(10000);
-    while (pid_ > 0 && number.find('\n') == std::string::npos &&
-           steady_clock::now() < deadline && poll(&ready, 1, 100) >= 0) {
+    while (pid_ > 0 && number.find('\n') == std::string::npos && steady_clock::now() < deadline &&
+           poll(&ready, 1, 100) >= 0) {
       char buffer[16];
       if (!(ready.revents & (POLLIN | POLLHUP))) continue;
       ssize_t n = read(fds[0], buffer, sizeof(buffer));
@@ -413,14 +413,30 @@ TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
   if (!InPath("xdotool")) GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
   OpenConsole();
   Focus();
-  // Alt+X belongs to the window system and types nothing; Ctrl+Alt+S gives its Alt code
-  // without its letter; "z" after each shows that nothing else came.
-  ASSERT_EQ(RunProgram({"xdotool", "key", "--delay", "5", "Left", "ctrl+Left", "a", "shift+Insert",
-                 "ctrl+Return", "ctrl+alt+s", "z", "alt+x", "z", "shift+a", "BackSpace",
-                 "ctrl+BackSpace", "Escape", "F1", "ctrl+F1", "Tab", "ctrl+a"}),
-            0);
-  const std::vector<int> expected = {0, 75, 0, 115, 'a', 0, 254, 10, 0, 31, 'z', 'z', 'A',
-                                     8, 127, 27, 0, 59, 0, 94, 9, 1};
+  // Each key as xdotool names it and the bytes ReadKey gives for it. Alt+X belongs to the
+  // window system and types nothing; Ctrl+Alt+S gives its Alt code without its letter; the
+  // "z" after each shows that nothing else came.
+  const struct {
+    const char* key;
+    std::vector<int> bytes;
+  } kKeys[] = {
+      {"Left", {0, 75}},     {"ctrl+Left", {0, 115}},
+      {"a", {'a'}},          {"shift+Insert", {0, 254}},
+      {"ctrl+Return", {10}}, {"ctrl+alt+s", {0, 31}},
+      {"z", {'z'}},          {"alt+x", {}},
+      {"z", {'z'}},          {"shift+a", {'A'}},
+      {"BackSpace", {8}},    {"ctrl+BackSpace", {127}},
+      {"Escape", {27}},      {"F1", {0, 59}},
+      {"ctrl+F1", {0, 94}},  {"Tab", {9}},
+      {"ctrl+a", {1}},
+  };
+  std::vector<std::string> command = {"xdotool", "key", "--delay", "5"};
+  std::vector<int> expected;
+  for (const auto& k : kKeys) {
+    command.push_back(k.key);
+    expected.insert(expected.end(), k.bytes.begin(), k.bytes.end());
+  }
+  ASSERT_EQ(RunProgram(command), 0);
   EXPECT_EQ(ReadKeys(expected.size()), expected);
 }
 

@@ -84,8 +84,7 @@ class TtfCellFont final : public CellFont {
     cell_height_ = std::max({TTF_FontHeight(font_), TTF_FontLineSkip(font_), 1});
     ascent_ = TTF_FontAscent(font_);
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(font_, 'x', &minx, &maxx, &miny, &maxy, &advance) != 0 ||
-        advance <= 0) {
+    if (TTF_GlyphMetrics32(font_, 'x', &minx, &maxx, &miny, &maxy, &advance) != 0 || advance <= 0) {
       advance = std::max(1, TTF_FontHeight(font_) / 2);
     }
     cell_width_ = settings.font_width > 0 ? std::min(settings.font_width, kLargestCell) : advance;
@@ -120,8 +119,8 @@ class TtfCellFont final : public CellFont {
       }
     }
 
-    SDL_Surface* cell = SDL_CreateRGBSurfaceWithFormat(0, cell_width_, cell_height_, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* cell =
+        SDL_CreateRGBSurfaceWithFormat(0, cell_width_, cell_height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (cell != nullptr) {
       // The text surface starts at the glyph's left edge when it reaches left of the pen.
       const int left = minx < 0 ? static_cast<int>(std::lround(minx * scale)) : 0;

@@ -17,8 +17,8 @@ namespace tessaron {
 // A font file fontconfig chose for a face name.
 struct FontFile {
   std::string path;
-  int index = 0;         // face inside the file
-  std::string family;    // the family it belongs to (UTF-8)
+  int index = 0;            // face inside the file
+  std::string family;       // the family it belongs to (UTF-8)
   bool needs_bold = false;  // the weight asked for is bold but the file is not
 };
 

@@ -86,9 +86,9 @@ constexpr ScancodeKey kPositionKeys[] = {
     {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
-// Keypad digits 0..9 and the decimal key: the navigation key each one is without Num Lock.
-constexpr int kKeypadNavigation[10] = {kVkInsert, kVkEnd,  kVkDown, kVkPageDown, kVkLeft,
-                                       kVkClear,  kVkRight, kVkHome, kVkUp,      kVkPageUp};
+// Keypad digits 0..9: the navigation key each one is without Num Lock.
+constexpr int kKeypadNavigation[10] = {kVkInsert, kVkEnd,   kVkDown, kVkPageDown, kVkLeft,
+                                       kVkClear,  kVkRight, kVkHome, kVkUp,       kVkPageUp};
 
 int KeypadDigit(int scancode) {
   if (scancode == SDL_SCANCODE_KP_0) return 0;
@@ -102,8 +102,7 @@ int KeypadDigit(int scancode) {
 
 int SdlKeyToVirtualKey(int32_t keycode, int scancode, uint16_t sdl_mods) {
   if (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_CANCEL) {
-    return (sdl_mods & KMOD_CTRL) != 0 || scancode == SDL_SCANCODE_CANCEL ? kVkBreak
-                                                                           : kVkPause;
+    return (sdl_mods & KMOD_CTRL) != 0 || scancode == SDL_SCANCODE_CANCEL ? kVkBreak : kVkPause;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
     return kVkF1 + (scancode - SDL_SCANCODE_F1);
