@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +24,6 @@
 #include "console/console_core.h"
 #include "console/sdl_font.h"
 #include "console/sdl_keys.h"
-
-extern char** environ;
 
 // SDL's video start asks the session bus for an input method; libdbus keeps a buffer from
 // that attempt that it frees only at its own shutdown, which SDL leaves to SDL_Quit.
@@ -159,32 +157,42 @@ TEST(SdlFontTest, CellsHaveTheConfiguredSize) {
 // ---------------------------------------------------------------------------------------
 // A private X server.
 
-// Starts `argv` with standard error (and output) sent to /dev/null; 0 when it cannot run.
-pid_t Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : 0;
-}
-
-bool InPath(const std::string& program) {
+// The full path of a program found in PATH; empty when it is not installed.
+std::string FindProgram(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
+  const std::string dirs = path ? path : "/usr/bin:/bin";
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+    std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
     start = end + 1;
   }
-  return false;
+  return "";
+}
+
+// Starts a program with its output sent to /dev/null; 0 when it cannot run. The program
+// dies with this process, so a crashed test leaves no X server behind.
+pid_t Spawn(const std::vector<std::string>& args) {
+  const std::string path = FindProgram(args[0]);
+  if (path.empty()) return 0;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid > 0 ? pid : 0;
 }
 
 class Xvfb {
@@ -287,7 +295,7 @@ Uint32 Rgb24(Rgb c) { return (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
     ASSERT_TRUE(xvfb_.Start(&error)) << error;
     setenv("DISPLAY", xvfb_.display().c_str(), 1);
@@ -410,7 +418,8 @@ TEST_F(SdlWindowTest, ShowsTextInTheConfiguredColours) {
 }
 
 TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
-  if (!InPath("xdotool")) GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
+  if (FindProgram("xdotool").empty())
+    GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
   OpenConsole();
   Focus();
   // Each key as xdotool names it and the bytes ReadKey gives for it. Alt+X belongs to the
