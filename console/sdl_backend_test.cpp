@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -298,6 +299,11 @@ class SdlWindowTest : public ::testing::Test {
     if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
     std::string error;
     ASSERT_TRUE(xvfb_.Start(&error)) << error;
+    for (const char* name : kDisplayVariables) {
+      const char* value = std::getenv(name);
+      saved_environment_.emplace_back(name,
+                                      value ? std::optional<std::string>(value) : std::nullopt);
+    }
     setenv("DISPLAY", xvfb_.display().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -312,7 +318,20 @@ class SdlWindowTest : public ::testing::Test {
     settings_.color_remap[14] = 4;  // "yellow" shows red
   }
 
-  void TearDown() override { ResetConsole(); }
+  // The tests after these in the same process must not find a display that is gone.
+  void TearDown() override {
+    ResetConsole();
+    for (const auto& [name, value] : saved_environment_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+  static constexpr const char* kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY",
+                                                      "SDL_VIDEODRIVER"};
 
   // The real console on the SDL surface with settings_.
   void OpenConsole() {
@@ -367,6 +386,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   Xvfb xvfb_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
   DisplaySettings settings_;
   SDL_Window* window_ = nullptr;
   int width_ = 0, height_ = 0, cell_width_ = 0, cell_height_ = 0;
