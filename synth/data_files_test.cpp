@@ -31,25 +31,48 @@ TEST_F(DataFilesTest, ReadsRegularSpelling) {
     const char* word;
     const char* phonemes;
   } kCases[] = {
-      {"casa", "[ k/A/ z/a]"},            {"ca\xE7""a", "[ k/A/ s/a]"},
-      {"chave", "[ x/A/ v/i]"},           {"gente", "[ j/E~/ tch/i]"},
-      {"guerra", "[ g/E/ rr/a]"},         {"\xE1gua", "[A/ gw/a]"},
-      {"quando", "[ kw/A~/ d/u]"},        {"assado", "[a/ s/A/ d/u]"},
-      {"mesmo", "[ m/E^/z/ m/u]"},        {"enxame", "[e~/ x/A/ m/i]"},
-      {"caixa", "[ k/A/y/ x/a]"},         {"exame", "[e^/ z/A/ m/i]"},
-      {"texto", "[ t/E^/s/ t/u]"},        {"t\xE1xi", "[ t/A/ ks/i]"},
-      {"caro", "[ k/A/ r/u]"},            {"carro", "[ k/A/ rr/u]"},
-      {"rato", "[rr/A/ t/u]"},            {"honra", "[/O~/ rr/a]"},
-      {"alto", "[A/w/ t/u]"},             {"campo", "[ k/A~/ p/u]"},
-      {"filho", "[ f/I/ lh/u]"},          {"vinho", "[ v/I/ nh/u]"},
-      {"tarde", "[ t/A/r/ dj/i]"},        {"tio", "[ tch/I/ u]"},
-      {"hoje", "[/O^/ j/i]"},             {"caf\xE9", "[ k/a/ f/E]"},
-      {"voc\xEA", "[ v/o^/ s/E^]"},      {"p\xE3o", "[ p/A~w]"},
-      {"m\xE3""e", "[ m/A~y]"},          {"bem", "[ b/e~y]"},
-      {"sangue", "[ s/A~/ g/i]"},         {"aqui", "[a/ k/I]"},
-      {"falam", "[ f/A/ l/a~w]"},         {"rainha", "[rr/a/ I/ nh/a]"},
-      {"saia", "[ s/A/y/ a]"},            {"juiz", "[ j/u/ I/s]"},
-      {"casas", "[ k/A/ z/a/s]"},         {"isto", "[/I/s/ t/u]"},
+      {"casa", "[ k/A/ z/a]"},
+      {"ca\xE7"
+       "a",
+       "[ k/A/ s/a]"},
+      {"chave", "[ x/A/ v/i]"},
+      {"gente", "[ j/E~/ tch/i]"},
+      {"guerra", "[ g/E/ rr/a]"},
+      {"\xE1gua", "[A/ gw/a]"},
+      {"quando", "[ kw/A~/ d/u]"},
+      {"assado", "[a/ s/A/ d/u]"},
+      {"mesmo", "[ m/E^/z/ m/u]"},
+      {"enxame", "[e~/ x/A/ m/i]"},
+      {"caixa", "[ k/A/y/ x/a]"},
+      {"exame", "[e^/ z/A/ m/i]"},
+      {"texto", "[ t/E^/s/ t/u]"},
+      {"t\xE1xi", "[ t/A/ ks/i]"},
+      {"caro", "[ k/A/ r/u]"},
+      {"carro", "[ k/A/ rr/u]"},
+      {"rato", "[rr/A/ t/u]"},
+      {"honra", "[/O~/ rr/a]"},
+      {"alto", "[A/w/ t/u]"},
+      {"campo", "[ k/A~/ p/u]"},
+      {"filho", "[ f/I/ lh/u]"},
+      {"vinho", "[ v/I/ nh/u]"},
+      {"tarde", "[ t/A/r/ dj/i]"},
+      {"tio", "[ tch/I/ u]"},
+      {"hoje", "[/O^/ j/i]"},
+      {"caf\xE9", "[ k/a/ f/E]"},
+      {"voc\xEA", "[ v/o^/ s/E^]"},
+      {"p\xE3o", "[ p/A~w]"},
+      {"m\xE3"
+       "e",
+       "[ m/A~y]"},
+      {"bem", "[ b/e~y]"},
+      {"sangue", "[ s/A~/ g/i]"},
+      {"aqui", "[a/ k/I]"},
+      {"falam", "[ f/A/ l/a~w]"},
+      {"rainha", "[rr/a/ I/ nh/a]"},
+      {"saia", "[ s/A/y/ a]"},
+      {"juiz", "[ j/u/ I/s]"},
+      {"casas", "[ k/A/ z/a/s]"},
+      {"isto", "[/I/s/ t/u]"},
       {"pr\xF3ximo", "[ p/r/O/ s/i/ m/u]"},
   };
   for (const auto& c : kCases) {
@@ -60,8 +83,10 @@ TEST_F(DataFilesTest, ReadsRegularSpelling) {
 TEST_F(DataFilesTest, UnitsFitTheDatabase) {
   // Every unit the rules make for ordinary text has a name the index can hold.
   std::string text =
-      "o rato roeu a roupa do rei de roma; a casa da m\xE3""e tem p\xE3o, "
-      "caf\xE9 e queijo. quando chove, a crian\xE7""a fica em casa com o irm\xE3o";
+      "o rato roeu a roupa do rei de roma; a casa da m\xE3"
+      "e tem p\xE3o, "
+      "caf\xE9 e queijo. quando chove, a crian\xE7"
+      "a fica em casa com o irm\xE3o";
   for (const std::string& unit : UnitsForPhonemes(TextToPhonemes(text, rules_, exceptions_))) {
     EXPECT_LE(unit.size(), 8u) << unit;
   }

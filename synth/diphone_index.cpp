@@ -16,8 +16,7 @@ void DiphoneIndex::Load(std::string_view bytes) {
     e.name.assign(reinterpret_cast<const char*>(rec + 1), len);
     e.unit.length = static_cast<uint16_t>(rec[9] | (rec[10] << 8));
     e.unit.offset = static_cast<uint32_t>(rec[11]) | (static_cast<uint32_t>(rec[12]) << 8) |
-                    (static_cast<uint32_t>(rec[13]) << 16) |
-                    (static_cast<uint32_t>(rec[14]) << 24);
+                    (static_cast<uint32_t>(rec[13]) << 16) | (static_cast<uint32_t>(rec[14]) << 24);
     entries_.push_back(std::move(e));
   }
 }

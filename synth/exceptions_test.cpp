@@ -13,11 +13,8 @@ TEST(ExceptionTableTest, ParsesKeyAndValue) {
     const char* key;
     const char* value;
   } kCases[] = {
-      {"casa=kaza|obs", "casa", "kaza"},
-      {"casa=kaza", "casa", "kaza"},
-      {"x=", "x", ""},
-      {"sem igual", "sem igual|", ""},
-      {"a=b=c|d", "a", "b=c"},
+      {"casa=kaza|obs", "casa", "kaza"}, {"casa=kaza", "casa", "kaza"}, {"x=", "x", ""},
+      {"sem igual", "sem igual|", ""},   {"a=b=c|d", "a", "b=c"},
   };
   for (const auto& c : kCases) {
     ExceptionEntry e = ParseExceptionLine(c.line);

@@ -25,9 +25,7 @@ std::string Nasal(const std::string& v) {
   return std::string(1, base) + "~";
 }
 
-std::string Oral(const std::string& v) {
-  return v.size() == 2 && v[1] == '~' ? v.substr(0, 1) : v;
-}
+std::string Oral(const std::string& v) { return v.size() == 2 && v[1] == '~' ? v.substr(0, 1) : v; }
 
 bool IsNasalCoda(const std::vector<Tok>& t, size_t i) {
   if (t[i].name == "N") return true;
@@ -227,8 +225,8 @@ WordScore CompareWord(const Transcription& ours, const Transcription& ref) {
   score.errors = row[b.size()];
   score.reference_phones = static_cast<int>(b.size());
   bool stress_counts = ref.syllables >= 2;
-  score.correct = score.errors == 0 &&
-                  (!stress_counts || std::equal(a.begin(), a.end(), b.begin(), b.end()));
+  score.correct =
+      score.errors == 0 && (!stress_counts || std::equal(a.begin(), a.end(), b.begin(), b.end()));
   return score;
 }
 

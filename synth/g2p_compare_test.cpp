@@ -13,19 +13,19 @@ TEST(G2pCompareTest, EquivalentTranscriptionsAgree) {
   } kCases[] = {
       {"[k/A/ z/a]", "k'az&", "k 'a z a"},
       {"[p/A~w]", "p'&U~", "p 'a~ u"},
-      {"[b/e~y]", "b'eIN", "b 'e~ i"},                  // one syllable: stress not counted
-      {"[t/E~/ p/u]", "t'eImpU", "t 'e~ p u"},         // e~ i before a consonant is e~
+      {"[b/e~y]", "b'eIN", "b 'e~ i"},          // one syllable: stress not counted
+      {"[t/E~/ p/u]", "t'eImpU", "t 'e~ p u"},  // e~ i before a consonant is e~
       {"[k/a~/ t/A/r]", "k&~Nt'ar", "k a~ t 'a r"},
-      {"[s/O/w]", "s'Ol", "s 'O u"},                   // coda l
+      {"[s/O/w]", "s'Ol", "s 'O u"},  // coda l
       {"[f/I/ lh/u]", "f'iljU", "f 'i l i u"},
       {"[lh/i]", "l^'y", "l i 'i"},
-      {"[k/A~/ m/a]", "k'&~m&", "k 'a m a"},           // nasal before a nasal onset
+      {"[k/A~/ m/a]", "k'&~m&", "k 'a m a"},  // nasal before a nasal onset
       {"[rr/A/ tch/i]", "x'atSy", "rr 'a tS i"},
       {"[dji/ z/E^/r]", "dZiz'er", "dZ i z 'e r"},
       {"[x/A/ v/i]", "S'avy", "S 'a v i"},
       {"[p/O/r/ t/a]", "p'O*@-t&", "p 'O r t a"},
       {"[t/A/ ks/i]", "t'aksi", "t 'a k s i"},
-      {"[j/o^/ v/E~/y/s]", "Z'OveINs#", ""},           // differs: open o
+      {"[j/o^/ v/E~/y/s]", "Z'OveINs#", ""},  // differs: open o
   };
   for (const auto& c : kCases) {
     Transcription ours = FromPhonemeText(c.ours);
@@ -36,8 +36,7 @@ TEST(G2pCompareTest, EquivalentTranscriptionsAgree) {
     }
     EXPECT_EQ(PhonesText(ref.phones), c.common) << c.espeak;
     WordScore s = CompareWord(ours, ref);
-    EXPECT_TRUE(s.correct) << c.ours << " vs " << c.espeak << ": "
-                           << PhonesText(ours.phones);
+    EXPECT_TRUE(s.correct) << c.ours << " vs " << c.espeak << ": " << PhonesText(ours.phones);
     EXPECT_EQ(s.errors, 0);
   }
 }

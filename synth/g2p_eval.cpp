@@ -138,18 +138,25 @@ int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--rules") opt.rules = value();
-    else if (a == "--exceptions") opt.exceptions = value();
-    else if (a == "--db") opt.db = value();
-    else if (a == "--errors") opt.errors = std::atoi(value().c_str());
-    else if (a == "--write-reference") opt.write_reference = value();
-    else if (a == "--all") opt.all = true;
+    if (a == "--rules")
+      opt.rules = value();
+    else if (a == "--exceptions")
+      opt.exceptions = value();
+    else if (a == "--db")
+      opt.db = value();
+    else if (a == "--errors")
+      opt.errors = std::atoi(value().c_str());
+    else if (a == "--write-reference")
+      opt.write_reference = value();
+    else if (a == "--all")
+      opt.all = true;
     else if (!a.empty() && a[0] != '-') {
       opt.words = a;
       own_list = true;
     } else {
-      std::fprintf(stderr, "usage: g2p-eval [FILE] [--rules PATH] [--exceptions PATH] "
-                           "[--db PATH.IND] [--errors N] [--all] [--write-reference PATH]\n");
+      std::fprintf(stderr,
+                   "usage: g2p-eval [FILE] [--rules PATH] [--exceptions PATH] "
+                   "[--db PATH.IND] [--errors N] [--all] [--write-reference PATH]\n");
       return 2;
     }
   }
@@ -223,8 +230,9 @@ int Run(int argc, char** argv) {
     phones += s.reference_phones;
     if (opt.all || (!s.correct && shown < opt.errors)) {
       ++shown;
-      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(), Cp1252ToUtf8(phon).c_str(),
-                  PhonesText(ours.phones).c_str(), PhonesText(theirs.phones).c_str());
+      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(),
+                  Cp1252ToUtf8(phon).c_str(), PhonesText(ours.phones).c_str(),
+                  PhonesText(theirs.phones).c_str());
     }
   }
   if (opt.errors > 0 && !missing.empty()) {

@@ -53,8 +53,8 @@ class RuleSet final {
   static constexpr int kChains = 64;
 
   std::vector<Rule> rules_;
-  std::vector<int> next_;              // index of the next rule of the chain, or kNone
-  std::array<int, kChains> head_;      // first rule of each chain, or kNone
+  std::vector<int> next_;          // index of the next rule of the chain, or kNone
+  std::array<int, kChains> head_;  // first rule of each chain, or kNone
 };
 
 // Calls f(line) for each line of text, without its line end (LF or CR LF).

@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   tessaron::ExceptionTable none;
-  tessaron::TextToPhonemes("casa assada, c\xE9u guerra ling\xFCi\xE7""a rainha", rules, none);
+  tessaron::TextToPhonemes(
+      "casa assada, c\xE9u guerra ling\xFCi\xE7"
+      "a rainha",
+      rules, none);
   return 0;
 }

@@ -79,8 +79,8 @@ class SpeakPhonemesTest : public ::testing::Test {
            ("speak_phonemes_test_" + std::to_string(::getpid()));
     letters_ = dir_ / "letras";
     std::filesystem::create_directories(letters_);
-    for (const char* name : {"$KA", "$ZA", "$A", "$KECIRC", "$KACIRC", "$NN", "$PACIRC",
-                             "$AWTIL", "$S", "$ATIL", "$KR"}) {
+    for (const char* name : {"$KA", "$ZA", "$A", "$KECIRC", "$KACIRC", "$NN", "$PACIRC", "$AWTIL",
+                             "$S", "$ATIL", "$KR"}) {
       units_.Add(name, 1000);
     }
     Reopen();
@@ -107,8 +107,8 @@ class SpeakPhonemesTest : public ::testing::Test {
       size_t j = i;
       std::string name;
       auto silence_at = [&all](size_t k) {
-        return k + 50 <= all.size() &&
-               std::all_of(all.begin() + k, all.begin() + k + 50, [](uint8_t v) { return v == 128; });
+        return k + 50 <= all.size() && std::all_of(all.begin() + k, all.begin() + k + 50,
+                                                   [](uint8_t v) { return v == 128; });
       };
       if (all[i] >= 88 && all[i] <= 167 && !silence_at(i)) {
         while (j < all.size() && all[j] >= 88 && all[j] <= 167 && !silence_at(j)) ++j;

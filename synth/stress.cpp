@@ -34,19 +34,27 @@ void MarkStress(std::string* word, int vowels, bool accent) {
     char c = at(k);
     switch (s) {
       case State::kS0:
-        if (OneOf(c, "aeo")) s = State::kS5;
-        else if (OneOf(c, "iu")) s = State::kS3;
-        else if (OneOf(c, "lnrxz")) s = State::kS1;
-        else if (c == 'm') s = State::kS2;
-        else if (c == 's') s = State::kS4;
+        if (OneOf(c, "aeo"))
+          s = State::kS5;
+        else if (OneOf(c, "iu"))
+          s = State::kS3;
+        else if (OneOf(c, "lnrxz"))
+          s = State::kS1;
+        else if (c == 'm')
+          s = State::kS2;
+        else if (c == 's')
+          s = State::kS4;
         break;
       case State::kS1:
         if (IsVowel(c)) return stress(k);
         break;
       case State::kS2:
-        if (OneOf(c, "ae")) s = State::kS5;
-        else if (OneOf(c, "iu")) s = State::kS3;
-        else if (c == 'o') return stress(k);
+        if (OneOf(c, "ae"))
+          s = State::kS5;
+        else if (OneOf(c, "iu"))
+          s = State::kS3;
+        else if (c == 'o')
+          return stress(k);
         break;
       case State::kS3:
         // The i or u after k is stressed when k is a consonant, or the u of gu or qu
@@ -55,8 +63,10 @@ void MarkStress(std::string* word, int vowels, bool accent) {
         if ((c == 'u' || c == 'U') && OneOf(at(k - 1), "gq")) return stress(k + 1);
         return stress(k);
       case State::kS4:
-        if (OneOf(c, "aeo")) s = State::kS5;
-        else if (OneOf(c, "iu")) s = State::kS3;
+        if (OneOf(c, "aeo"))
+          s = State::kS5;
+        else if (OneOf(c, "iu"))
+          s = State::kS3;
         break;
       case State::kS5:
         if (OneOf(c, "aeo")) return stress(k);

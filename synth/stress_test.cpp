@@ -18,17 +18,15 @@ TEST(MarkStressTest, Table) {
     const char* in;
     const char* out;
   } kCases[] = {
-      {"casa", "cAsa"},     {"juiz", "juIz"},       {"saia", "sAia"},
-      {"rainha", "raInha"}, {"guia", "guIa"},       {"ele", "Ele"},
-      {"mar", "mar"},       {"mal", "mAl"},         {"falar", "falAr"},
-      {"homem", "hOmem"},   {"bom", "bom"},         {"jardim", "jardIm"},
-      {"casas", "cAsas"},   {"tatu", "tatU"},       {"pai", "pAi"},
-      {"caqui", "caquI"},   {"aqui", "aquI"},       {"seguiu", "seguIu"},
-      {"ainda", "aInda"},   {"cantam", "cAntam"},   {"falam", "fAlam"},
-      {"lapis", "lapIs"},   {"io", "io"},           {"ua", "ua"},
-      {"feliz", "felIz"},   {"ruim", "rUim"},       {"uruguai", "uruguAi"},
-      {"parque", "pArque"}, {"sangue", "sAngue"},   {"clique", "clIque"},
-      {"ataques", "atAques"}, {"seguem", "sEguem"}, {"isto", "isto"},
+      {"casa", "cAsa"},     {"juiz", "juIz"},     {"saia", "sAia"},       {"rainha", "raInha"},
+      {"guia", "guIa"},     {"ele", "Ele"},       {"mar", "mar"},         {"mal", "mAl"},
+      {"falar", "falAr"},   {"homem", "hOmem"},   {"bom", "bom"},         {"jardim", "jardIm"},
+      {"casas", "cAsas"},   {"tatu", "tatU"},     {"pai", "pAi"},         {"caqui", "caquI"},
+      {"aqui", "aquI"},     {"seguiu", "seguIu"}, {"ainda", "aInda"},     {"cantam", "cAntam"},
+      {"falam", "fAlam"},   {"lapis", "lapIs"},   {"io", "io"},           {"ua", "ua"},
+      {"feliz", "felIz"},   {"ruim", "rUim"},     {"uruguai", "uruguAi"}, {"parque", "pArque"},
+      {"sangue", "sAngue"}, {"clique", "clIque"}, {"ataques", "atAques"}, {"seguem", "sEguem"},
+      {"isto", "isto"},
   };
   for (const auto& c : kCases) {
     std::string w = c.in;

@@ -23,8 +23,7 @@ std::string WithSlash(std::string dir) {
 
 }  // namespace
 
-int SynthData::Open(std::string letters_dir, std::string diphone_dir,
-                    std::string_view base_name) {
+int SynthData::Open(std::string letters_dir, std::string diphone_dir, std::string_view base_name) {
   Close();
   int result = OpenDatabase(std::move(letters_dir), std::move(diphone_dir), base_name);
   if (result == kSynthOk && !LoadRules(diphone_dir_ + "regras.rgr")) result = kSynthNoRules;

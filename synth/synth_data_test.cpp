@@ -80,8 +80,7 @@ TEST_F(SynthDataTest, OpensFromTheDefaultDirectories) {
 TEST_F(SynthDataTest, DirectoriesComeFromTheConfiguration) {
   fs::create_directories(root_ + "/other");
   fs::copy(diphones_, root_ + "/other/dif");
-  Configure("[TRADUTOR]\ndirLetras=" + root_ + "/other\nDIRDIFONES=" + root_ +
-            "/other/dif/\n");
+  Configure("[TRADUTOR]\ndirLetras=" + root_ + "/other\nDIRDIFONES=" + root_ + "/other/dif/\n");
   ASSERT_EQ(OpenSynthesizer(), kSynthOk);
   EXPECT_EQ(Synthesizer().letters_dir(), root_ + "/other/");
   EXPECT_EQ(Synthesizer().diphone_dir(), root_ + "/other/dif/");

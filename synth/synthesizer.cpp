@@ -17,8 +17,7 @@ std::string& BaseName() {
 }
 
 std::string DirectorySetting(std::string_view key, const char* default_under_root) {
-  std::string dir =
-      ReadProfileString(FamilyConfigFile(), "TRADUTOR", key, kDirectoryBuffer);
+  std::string dir = ReadProfileString(FamilyConfigFile(), "TRADUTOR", key, kDirectoryBuffer);
   // An empty value would name no directory at all; the installed one is meant.
   if (dir.empty()) dir = DataRoot() + default_under_root;
   return dir;
@@ -39,13 +38,10 @@ const std::string& DatabaseName() { return BaseName(); }
 
 std::string ConfiguredLettersDirectory() { return DirectorySetting("DIRLETRAS", "/som/letras"); }
 
-std::string ConfiguredDiphoneDirectory() {
-  return DirectorySetting("DIRDIFONES", "/som/difones");
-}
+std::string ConfiguredDiphoneDirectory() { return DirectorySetting("DIRDIFONES", "/som/difones"); }
 
 int OpenSynthesizer() {
-  return Synthesizer().Open(ConfiguredLettersDirectory(), ConfiguredDiphoneDirectory(),
-                            BaseName());
+  return Synthesizer().Open(ConfiguredLettersDirectory(), ConfiguredDiphoneDirectory(), BaseName());
 }
 
 void CloseSynthesizer() { Synthesizer().Close(); }

@@ -15,18 +15,26 @@ TEST(PrepareTextTest, Table) {
       {"Www", "uuu"},
       {"w", "w"},
       {"Yara y", "iara y"},
-      {"d'\xE1gua", "da'gua"},           // d'água
+      {"d'\xE1gua", "da'gua"},  // d'água
       {"D'ouro", "Douro"},
-      {"caf\xE9", "cafe'"},               // café
+      {"caf\xE9", "cafe'"},  // café
       {"cafe'", "cafe'"},
-      {"a\xE7\xE3o", "assa~o"},           // ação
-      {"p\xF4r \xE0 m\xE3""e", "po^r a` ma~e"},
-      {"ling\xFCi\xE7""a", "linguissa"},   // lingüiça: cp1252 ü is a plain u
-      {"ling\x81i\x87""a", "lingu\"issa"},  // the DOS ü keeps its dieresis
-      {"\x80\x81\x82", "ssu\"e'"},        // the DOS letters
-      {"a\tb\nc", "abc"},                 // control characters are not spoken
+      {"a\xE7\xE3o", "assa~o"},  // ação
+      {"p\xF4r \xE0 m\xE3"
+       "e",
+       "po^r a` ma~e"},
+      {"ling\xFCi\xE7"
+       "a",
+       "linguissa"},  // lingüiça: cp1252 ü is a plain u
+      {"ling\x81i\x87"
+       "a",
+       "lingu\"issa"},              // the DOS ü keeps its dieresis
+      {"\x80\x81\x82", "ssu\"e'"},  // the DOS letters
+      {"a\tb\nc", "abc"},           // control characters are not spoken
       {"\xA4", "nh"},
-      {"a\x9D" "b", "a \x01 b"},          // no reading
+      {"a\x9D"
+       "b",
+       "a \x01 b"},  // no reading
       {"\xA6", " \x01 "},
       {"\xD7", "x"},
       {"", ""},
@@ -42,7 +50,9 @@ TEST(PrepareTextTest, EveryByteGivesSomething) {
 }
 
 TEST(NextWordTest, ReadsWordsWithTheirVowelsAndAccent) {
-  std::string text = PrepareText("  Casa caf\xE9 ling\xFCi\xE7""a, 12");
+  std::string text = PrepareText(
+      "  Casa caf\xE9 ling\xFCi\xE7"
+      "a, 12");
   size_t pos = 0;
   Word w;
   static const struct {

@@ -37,18 +37,18 @@ TEST_F(TextToPhonemesTest, Table) {
     const char* out;
   } kCases[] = {
       {"Www", "[u/U/u]"},
-      {"caf\xE9", "[k/a/f/e]"},           // accented: no marking, the rule carries it
-      {"mar", "[m/a/r]"},                 // one vowel
-      {"mal", "[m/A/l]"},                 // one vowel, final l
+      {"caf\xE9", "[k/a/f/e]"},  // accented: no marking, the rule carries it
+      {"mar", "[m/a/r]"},        // one vowel
+      {"mal", "[m/A/l]"},        // one vowel, final l
       {"mesa", "[m/E^/z/a]"},
       {"juiz", "[j/u/I/s]"},
       {"saia", "[s/A/i/a]"},
-      {"rainha", "[r/a/I/n//a]"},     // h gives nothing
+      {"rainha", "[r/a/I/n//a]"},  // h gives nothing
       {"ele", "[E^/l/i]"},
       {"cpf", "[ /_c][ /_p][ /_f]"},
       {"CPF!", "[ /_c][ /_p][ /_f][ /_!]"},
-      {"xale", "[ /_X/A/l/i]"},           // no rule for X
-      {"casas", "[k/A/s/a/s]"},            // exception found without the s, s kept
+      {"xale", "[ /_X/A/l/i]"},  // no rule for X
+      {"casas", "[k/A/s/a/s]"},  // exception found without the s, s kept
       {"fixos", "[f/I/k/s/o^/s]"},
       {"a \x9D b", "[a][ /_\x01][ /_b]"},
       {"", ""},
@@ -88,27 +88,20 @@ TEST(RuleMatchTest, ContextSymbols) {
     size_t pos;
     bool applies;
   } kCases[] = {
-      {"%(A)=x", "ab", 0, true},        {"%(B)=x", "ab", 1, false},
-      {"#(S)#=x", "casa", 2, true},     {"#(S)#=x", "cassa", 2, false},
-      {"#(S)=x", "a'so", 2, true},      {"#(S)=x", "paos", 3, true},
-      {"%#(S)=x", "aos", 2, true},      {"%#(S)=x", "paos", 3, false},
-      {"](S)=x", "as", 1, true},        {"](S)=x", "es", 1, false},
-      {"](S)=x", "a~s", 2, true},       {"](S)=x", "e~s", 2, false},
-      {"_(S)=x", "s", 0, true},         {"_(S)=x", "is", 1, true},
-      {"_(S)=x", "i's", 2, true},       {"_(S)=x", "ts", 1, false},
-      {"|(R)=x", "sr", 1, true},        {"|(R)=x", "tr", 1, false},
-      {"(S)%=x", "as", 1, true},        {"(S)%=x", "asa", 1, false},
-      {"(S)#%=x", "sae'", 0, true},     {"(N)*=x", "nt", 0, true},
-      {"(N)*=x", "nr", 0, false},       {"(N)*=x", "n", 0, false},
-      {"(N)*T=x", "nt", 0, true},       {"(A)&=x", "am", 0, true},
-      {"(A)&=x", "at", 0, false},       {"(C)+=x", "ce", 0, true},
-      {"(C)+=x", "ca", 0, false},       {"(C)+S=x", "ce's", 0, true},
-      {"(N)[=x", "n", 0, true},         {"(N)[=x", "nt", 0, true},
-      {"(N)[=x", "nh", 0, false},       {"(N)[=x", "na", 0, false},
-      {"(O)\\%=x", "o", 0, true},       {"(O)\\%=x", "os", 0, true},
-      {"(O)\\%=x", "ot", 0, false},     {"(A~O)=x", "a~o", 0, true},
-      {"(A)=x", "A", 0, true},          {"(AB)=x", "a", 0, false},
-      {"+(A)=x", "ba", 1, false},       {"(A)%%=x", "a", 0, true},
+      {"%(A)=x", "ab", 0, true},      {"%(B)=x", "ab", 1, false},    {"#(S)#=x", "casa", 2, true},
+      {"#(S)#=x", "cassa", 2, false}, {"#(S)=x", "a'so", 2, true},   {"#(S)=x", "paos", 3, true},
+      {"%#(S)=x", "aos", 2, true},    {"%#(S)=x", "paos", 3, false}, {"](S)=x", "as", 1, true},
+      {"](S)=x", "es", 1, false},     {"](S)=x", "a~s", 2, true},    {"](S)=x", "e~s", 2, false},
+      {"_(S)=x", "s", 0, true},       {"_(S)=x", "is", 1, true},     {"_(S)=x", "i's", 2, true},
+      {"_(S)=x", "ts", 1, false},     {"|(R)=x", "sr", 1, true},     {"|(R)=x", "tr", 1, false},
+      {"(S)%=x", "as", 1, true},      {"(S)%=x", "asa", 1, false},   {"(S)#%=x", "sae'", 0, true},
+      {"(N)*=x", "nt", 0, true},      {"(N)*=x", "nr", 0, false},    {"(N)*=x", "n", 0, false},
+      {"(N)*T=x", "nt", 0, true},     {"(A)&=x", "am", 0, true},     {"(A)&=x", "at", 0, false},
+      {"(C)+=x", "ce", 0, true},      {"(C)+=x", "ca", 0, false},    {"(C)+S=x", "ce's", 0, true},
+      {"(N)[=x", "n", 0, true},       {"(N)[=x", "nt", 0, true},     {"(N)[=x", "nh", 0, false},
+      {"(N)[=x", "na", 0, false},     {"(O)\\%=x", "o", 0, true},    {"(O)\\%=x", "os", 0, true},
+      {"(O)\\%=x", "ot", 0, false},   {"(A~O)=x", "a~o", 0, true},   {"(A)=x", "A", 0, true},
+      {"(AB)=x", "a", 0, false},      {"+(A)=x", "ba", 1, false},    {"(A)%%=x", "a", 0, true},
   };
   for (const auto& c : kCases) {
     RuleSet rules;

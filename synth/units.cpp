@@ -55,11 +55,16 @@ class Planner {
     if (pos_ < text_.size()) ++pos_;
     if (w->size() == 2 && (*w)[0] == '_') {
       switch ((*w)[1]) {
-        case ',': return kCommaPause;
-        case '.': return kFullStopPause;
-        case ';': return kSemicolonPause;
-        case ':': return kColonPause;
-        default: break;
+        case ',':
+          return kCommaPause;
+        case '.':
+          return kFullStopPause;
+        case ';':
+          return kSemicolonPause;
+        case ':':
+          return kColonPause;
+        default:
+          break;
       }
     }
     return 0;
@@ -71,8 +76,8 @@ class Planner {
     if (n == 1) return SpeakGroup(w, f);
     if (n >= 3) {
       std::string_view two(w.data(), 2);
-      if (IsConsonant(w[0]) && IsConsonant(w[1]) && two != "dj" && two != "nh" &&
-          two != "rr" && two != "ks" && w.compare(0, 3, "tch") != 0) {
+      if (IsConsonant(w[0]) && IsConsonant(w[1]) && two != "dj" && two != "nh" && two != "rr" &&
+          two != "ks" && w.compare(0, 3, "tch") != 0) {
         SpeakGroup(w.substr(0, 1), 1.0);
         return SpeakWord(w.substr(1), f);
       }
@@ -113,8 +118,8 @@ class Planner {
     if (g.empty()) return;
     if (g[0] == '_') {
       if (g.size() >= 2) {
-        Add(SpeechStep::Kind::kRecording,
-            "_" + std::to_string(static_cast<unsigned char>(g[1])), 0, f);
+        Add(SpeechStep::Kind::kRecording, "_" + std::to_string(static_cast<unsigned char>(g[1])), 0,
+            f);
       }
       return;
     }
@@ -154,9 +159,7 @@ class Planner {
 
 }  // namespace
 
-std::vector<SpeechStep> PlanPhonemes(std::string_view phonemes) {
-  return Planner(phonemes).Run();
-}
+std::vector<SpeechStep> PlanPhonemes(std::string_view phonemes) { return Planner(phonemes).Run(); }
 
 std::string UnitLookupName(std::string_view name) {
   std::string out(name);

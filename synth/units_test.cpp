@@ -23,9 +23,15 @@ std::string Plan(std::string_view phonemes) {
         }
         break;
       }
-      case SpeechStep::Kind::kRecording: out += s.name; break;
-      case SpeechStep::Kind::kPause: out += "pause:" + std::to_string(s.samples); break;
-      case SpeechStep::Kind::kWordGap: out += "gap"; break;
+      case SpeechStep::Kind::kRecording:
+        out += s.name;
+        break;
+      case SpeechStep::Kind::kPause:
+        out += "pause:" + std::to_string(s.samples);
+        break;
+      case SpeechStep::Kind::kWordGap:
+        out += "gap";
+        break;
     }
   }
   return out;
