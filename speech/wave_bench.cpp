@@ -35,8 +35,11 @@ void BM_KeyToSilence(benchmark::State& state) {
     const auto silent_at = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(silent_at - key_at).count());
     ReadKey();
+    if (audio->resets != 1 || audio->Queued() != 0) state.SkipWithError("not silenced");
+    audio->resets = 0;
+    audio->blocks.clear();
+    audio->events.clear();
   }
-  if (audio->resets != static_cast<int>(state.iterations())) state.SkipWithError("no reset");
   SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
