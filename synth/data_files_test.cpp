@@ -25,6 +25,28 @@ class DataFilesTest : public ::testing::Test {
   ExceptionTable exceptions_;
 };
 
+TEST_F(DataFilesTest, RulesFitTheirFields) {
+  // A field longer than its limit is cut silently when loaded; in our own file that is
+  // always a mistake.
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(TESSARON_SOURCE_DATA "/regras.rgr", &text));
+  ForEachLine(text, [](std::string_view line) {
+    size_t open = line.find('(');
+    if (open == std::string_view::npos) return;
+    size_t close = line.find(')', open);
+    size_t eq = line.find('=', close);
+    ASSERT_NE(close, std::string_view::npos) << line;
+    ASSERT_NE(eq, std::string_view::npos) << line;
+    size_t bar = line.find('|', eq);
+    if (bar == std::string_view::npos) bar = line.size();
+    EXPECT_LE(open, kRuleContextMax) << line;
+    EXPECT_LE(close - open - 1, kRuleContextMax) << line;
+    EXPECT_LE(eq - close - 1, kRuleContextMax) << line;
+    EXPECT_LE(bar - eq - 1, kRuleOutputMax) << line;
+    EXPECT_FALSE(ParseRuleLine(line).match.empty()) << line;
+  });
+}
+
 TEST_F(DataFilesTest, ReadsRegularSpelling) {
   // Words in cp1252, as speech routing hands them over.
   static const struct {
