@@ -575,6 +575,24 @@ TEST_F(SdlSurfaceTest, CloseQuitWakeUpsAndClipboard) {
     EXPECT_EQ(types, (std::vector<InputType>{InputType::kCloseRequest, InputType::kQuit}));
   }
   {
+    SCOPED_TRACE("Ctrl+Break and Alt+F4 from the X server");
+    ASSERT_FALSE(FindProgram("xdotool").empty()) << "xdotool is not installed";
+    Focus();
+    Drain();
+    ASSERT_EQ(RunProgram({"xdotool", "key", "ctrl+Pause", "alt+F4"}), 0);
+    std::vector<InputEvent> wanted;
+    for (const InputEvent& event : Drain()) {
+      if ((event.type == InputType::kKeyDown && event.vk != kVkControl && event.vk != kVkAlt) ||
+          event.type == InputType::kCloseRequest) {
+        wanted.push_back(event);
+      }
+    }
+    ASSERT_EQ(wanted.size(), 2u);
+    EXPECT_EQ(wanted[0].type, InputType::kKeyDown);
+    EXPECT_EQ(wanted[0].vk, kVkBreak);
+    EXPECT_EQ(wanted[1].type, InputType::kCloseRequest);
+  }
+  {
     SCOPED_TRACE("a wake-up from another thread");
     std::atomic<bool> woken{false};
     std::thread waker([this, &woken] {
