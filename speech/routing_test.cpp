@@ -102,16 +102,18 @@ TEST_F(RoutingTest, AKeyStopsTheTextAndStaysQueued) {
 }
 
 TEST_F(RoutingTest, BadInputNeverBreaksSpeech) {
+  audio_->finish_at_once = true;  // tens of thousands of sounds: no need to wait for each
   std::string all;
   for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
   Say(all);
   Say("");
   Say(std::string(10000, 'a'));
-  Say(std::string(10000, '9'));
+  // Long prose, mostly words (the cutter's own tests take dense symbol soup this long).
   std::string big;
-  while (big.size() < 100000) big += "x,y 0 -1 ==== http://a ";
+  while (big.size() < 100000) big += "uma frase comprida com palavras e mais palavras - 7. ";
   const Names heard = Say(big);
-  EXPECT_GT(heard.size(), 10000u);
+  EXPECT_EQ(heard.size(), 3u * (100000 / 53 + 1));
+  EXPECT_EQ(Names(heard.begin(), heard.begin() + 3), Names({"_45", "_sete", "_46"}));
   EXPECT_EQ(Say("1"), Names({"_um"}));
 }
 
