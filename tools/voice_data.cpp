@@ -1,0 +1,224 @@
+#include "tools/voice_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "base/files.h"
+#include "synth/diphone_index.h"
+#include "tools/letter_texts.h"
+#include "tools/pcm.h"
+#include "tools/unit_phonemes.h"
+#include "tools/unit_set.h"
+
+namespace tessaron {
+namespace {
+
+// Below this magnitude (of 32 767) espeak-ng's output counts as silence.
+constexpr int kQuiet = 300;
+// espeak-ng's full-scale vowels peak near 20 000; this brings them near the 8-bit limit.
+constexpr double kGain = 1.4;
+// Units: what is kept around the sound, in 11 025 Hz samples. A unit that starts with a
+// stop keeps its closure, which is silent but part of the consonant.
+constexpr size_t kUnitLead = 110;          // 10 ms
+constexpr size_t kStopClosureLead = 440;   // 40 ms
+constexpr size_t kUnitTail = 55;
+constexpr size_t kUnitFade = 44;
+// Words and letters: a little air on both sides.
+constexpr size_t kWordLead = 110;
+constexpr size_t kWordTail = 330;
+constexpr size_t kWordFade = 110;
+constexpr int kToneMs = 200;
+
+// Units are spoken evenly: one narrow pitch range for all, so that joined units do not
+// jump, and briskly, since a syllable said alone is drawn out as if it ended a sentence;
+// at this rate unshortened units keep about the pace of espeak-ng's own reading.
+const VoiceSettings kUnitVoice = {230, 45, 15};
+const VoiceSettings kWordVoice = {165, 50, 50};
+
+bool StartsWithStop(const std::vector<std::string>& phonemes) {
+  static const char* const kStops[] = {"p", "t", "k", "b", "d", "g", "tS", "dZ"};
+  return !phonemes.empty() &&
+         std::find(std::begin(kStops), std::end(kStops), phonemes[0]) != std::end(kStops);
+}
+
+std::vector<uint8_t> Finish(const std::vector<int16_t>& rendered, size_t lead, size_t tail,
+                            size_t fade) {
+  std::vector<int16_t> halved = HalveRate(rendered);
+  std::vector<int16_t> cut = CutAround(halved, FindSound(halved, kQuiet), lead, tail);
+  return ToUnsigned8(cut, kGain, fade);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const std::string& p : parts) s += (s.empty() ? "" : " ") + p;
+  return s;
+}
+
+}  // namespace
+
+bool RecordPhonemes(EspeakVoice& voice, const std::vector<std::string>& phonemes,
+                    std::vector<uint8_t>* samples, std::string* error) {
+  std::vector<std::string> expected;
+  for (const std::string& p : phonemes) {
+    if (p != "'") expected.push_back(p);
+  }
+  voice.Configure(kUnitVoice);
+  Rendering r;
+  if (!voice.RenderPhonemes(phonemes, &r)) {
+    *error = "espeak-ng produced no sound for [" + Joined(phonemes) + "]";
+    return false;
+  }
+  // espeak-ng skips phoneme names it does not know without a word, so what it says it
+  // spoke must be exactly what was asked, but for the glide ";" it adds by itself between
+  // i and a following vowel.
+  r.phonemes.erase(std::remove(r.phonemes.begin(), r.phonemes.end(), ";"), r.phonemes.end());
+  if (r.phonemes != expected) {
+    *error = "asked espeak-ng for [" + Joined(expected) + "] and it spoke [" +
+             Joined(r.phonemes) + "]";
+    return false;
+  }
+  *samples = Finish(r.samples, StartsWithStop(expected) ? kStopClosureLead : kUnitLead,
+                    kUnitTail, kUnitFade);
+  if (samples->empty()) {
+    *error = "nothing audible was recorded for [" + Joined(phonemes) + "]";
+    return false;
+  }
+  return true;
+}
+
+bool RecordUnit(EspeakVoice& voice, const std::string& unit, std::vector<uint8_t>* samples,
+                std::string* error) {
+  std::vector<std::string> phonemes;
+  std::string why;
+  if (!EspeakPhonemesForUnit(unit, &phonemes, &why) ||
+      !RecordPhonemes(voice, phonemes, samples, &why)) {
+    *error = "unit " + unit + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool RecordText(EspeakVoice& voice, const std::string& utf8, std::vector<uint8_t>* samples,
+                std::string* error) {
+  voice.Configure(kWordVoice);
+  Rendering r;
+  if (!voice.RenderText(utf8, &r)) {
+    *error = "espeak-ng produced no sound for \"" + utf8 + "\"";
+    return false;
+  }
+  *samples = Finish(r.samples, kWordLead, kWordTail, kWordFade);
+  if (samples->empty()) {
+    *error = "nothing audible was recorded for \"" + utf8 + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool VoiceDataWriter::Open(std::string* error) {
+  if (!voice_.Open(error)) return false;
+  if (voice_.sample_rate() != 2 * kRecordingRate) {
+    *error = "espeak-ng speaks at " + std::to_string(voice_.sample_rate()) +
+             " Hz; the recordings are made from 22050 Hz";
+    return false;
+  }
+  for (const char* dir : {"/som/letras", "/som/difones"}) {
+    if (!MakeDirectories(root_ + dir)) {
+      *error = "cannot create " + root_ + dir;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool VoiceDataWriter::WriteDiphones(const std::string& base,
+                                    const std::vector<std::string>& phoneme_texts,
+                                    UnitReport* report, std::string* error) {
+  auto can_hold = [](const std::string& unit) {
+    std::vector<std::string> phonemes;
+    std::string why;
+    return unit.size() <= kUnitNameMax && EspeakPhonemesForUnit(unit, &phonemes, &why);
+  };
+  UnitCollector collector(can_hold);
+  for (const std::string& unit : SystematicUnits()) collector.AddUnit(unit);
+  for (const std::string& text : phoneme_texts) collector.AddPhonemeText(text);
+
+  std::string index, samples;
+  std::vector<std::string> failures;
+  // std::map orders the names by bytes, shorter first: the order the index needs.
+  for (const auto& [unit, uses] : collector.held()) {
+    std::vector<uint8_t> unit_samples;
+    std::string why;
+    if (!RecordUnit(voice_, unit, &unit_samples, &why)) {
+      failures.push_back(why);
+      continue;
+    }
+    size_t length = std::min<size_t>(unit_samples.size(), 65535);
+    index += EncodeIndexRecord(unit, {static_cast<uint32_t>(samples.size()),
+                                      static_cast<uint16_t>(length)});
+    samples.append(reinterpret_cast<const char*>(unit_samples.data()), length);
+  }
+  if (!failures.empty()) {
+    *error = std::to_string(failures.size()) + " units could not be recorded:";
+    for (size_t i = 0; i < failures.size() && i < 20; ++i) *error += "\n  " + failures[i];
+    return false;
+  }
+  report->requested = collector.requested();
+  report->held = collector.held().size();
+  report->missing.assign(collector.missing().begin(), collector.missing().end());
+  std::stable_sort(report->missing.begin(), report->missing.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  report->missing_uses = 0;
+  for (const auto& m : report->missing) report->missing_uses += m.second;
+  return Write("som/difones/" + base + ".DIF", samples, error) &&
+         Write("som/difones/" + base + ".IND", index, error);
+}
+
+bool VoiceDataWriter::WriteLetters(std::string* error) {
+  for (const RecordingText& r : LetterDirectoryTexts()) {
+    std::vector<uint8_t> samples;
+    std::string why;
+    if (!RecordText(voice_, r.text, &samples, &why)) {
+      *error = r.name + ": " + why;
+      return false;
+    }
+    if (!Write("som/letras/" + r.name + ".wav", WaveFileBytes(samples), error)) return false;
+    ++recordings_;
+  }
+  for (const ToneName& t : ToneNames()) {
+    if (!Write("som/letras/" + t.name + ".wav", WaveFileBytes(DtmfTone(t.key, kToneMs)), error)) {
+      return false;
+    }
+    ++recordings_;
+  }
+  return true;
+}
+
+bool VoiceDataWriter::CopyFile(const std::string& from, const std::string& to,
+                               std::string* error) {
+  std::string bytes;
+  if (!ReadWholeFile(from, &bytes)) {
+    *error = "cannot read " + from;
+    return false;
+  }
+  return Write(to, bytes, error);
+}
+
+bool VoiceDataWriter::Write(const std::string& relative, const std::string& bytes,
+                            std::string* error) {
+  // Written beside and renamed into place, so a file is never seen half written. Not
+  // flushed to disk: the data can always be made again.
+  std::string path = root_ + "/" + relative;
+  std::string temporary = path + ".part";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tessaron
