@@ -1,0 +1,139 @@
+// Every text of the message catalogue, spoken by the native voice with the installed voice
+// data: each one makes sound, and nothing in it needs a missing unit or recording (which
+// would be heard as noise or as a gap). Needs the data the build records under DataRoot();
+// without it the test says so and is skipped.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/messages.h"
+#include "base/files.h"
+#include "base/paths.h"
+#include "console/headless.h"
+#include "speech/capture_audio.h"
+#include "speech/number_words.h"
+#include "speech/numbers.h"
+#include "speech/routing.h"
+#include "speech/speech_control.h"
+#include "speech/speech_state.h"
+#include "speech/text_pieces.h"
+#include "synth/speech_player.h"
+#include "synth/synthesizer.h"
+#include "synth/text_to_phonemes.h"
+#include "synth/units.h"
+
+namespace tessaron {
+namespace {
+
+// The keys of the catalogue.
+constexpr const char* kMessageKeys[] = {
+    "TRINIC",   "TRGOOGLE", "TRFIM",    "TRUSO1",   "TRUSO2",   "TRUSO3",   "TRENTER",
+    "TRLINORG", "TRLINDST", "TRDESIST", "TRTIPORI", "TREDICAO", "TREDITAV", "TRTRARQ",
+    "TRAREATR", "TRTIPDST", "TRINFARQ", "TRINFGER", "TRARQEXI", "TRPOSPAR", "TRINITRD",
+    "TRTECFR1", "TRTECFR2", "TRTECFR3", "TRTECFRA", "TREDIT",   "TRNOGOOG", "TRMAIS",
+    "TRARQVAD", "TRTRANSF", "TRSUBADI", "TRERRARQ", "TRARQNAO", "TRERRABR", "TRLIMIT",
+    "TRERRO",   "TRERTRAB", "TRPARAG",  "TRSELEC",  "TRPARA",   "TRTECENT",
+};
+
+class MessageSpeechTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string config = DataRoot() + "/KORVAL.INI";
+    if (!FileExists(config) || !std::filesystem::is_directory(DataRoot() + "/som/letras")) {
+      GTEST_SKIP() << "no voice data under " << DataRoot() << " (built by target voice_data)";
+    }
+    char dir[] = "/tmp/message_speech_test.XXXXXX";
+    home_ = mkdtemp(dir);
+    std::filesystem::create_directories(home_ + "/korval");
+    std::filesystem::copy_file(config, home_ + "/korval/KORVAL.INI");
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    ResetSpeech();
+    audio_ = InstallCaptureAudio(&console_.clock());
+    InitSpeech(3, "");
+  }
+  void TearDown() override {
+    if (home_.empty()) return;
+    EndSpeech();
+    SetAudioDevice(nullptr);
+    SetSpeechPlayer(nullptr);
+    ResetSpeech();
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(home_);
+  }
+
+  bool HasRecording(const std::string& name) {
+    return FileExists(Synthesizer().letters_dir() + name + ".wav");
+  }
+  std::string Letter(char c) { return "_" + std::to_string(static_cast<unsigned char>(c)); }
+
+  // What in `text` would be left out or replaced by noise: units missing from the diphone
+  // database and recordings missing from the letters directory.
+  std::vector<std::string> Missing(std::string_view text) {
+    std::vector<std::string> missing;
+    auto need = [&](const std::string& name) {
+      if (!HasRecording(name)) missing.push_back(name);
+    };
+    TextCutter cutter(text, {});
+    TextPiece piece;
+    while (cutter.Next(&piece)) {
+      switch (piece.kind) {
+        case TextPiece::kSynthesize: {
+          const std::string phonemes = TextToPhonemes(piece.text);
+          for (const std::string& unit : UnitsForPhonemes(phonemes)) {
+            if (!Synthesizer().FindUnit(unit)) missing.push_back(unit);
+          }
+          for (const SpeechStep& step : PlanPhonemes(phonemes)) {
+            if (step.kind == SpeechStep::Kind::kRecording) need(step.name);
+          }
+          break;
+        }
+        case TextPiece::kNumber:
+          for (const std::string& name :
+               NumberWordRecordings(NumberToWords(piece.number), false)) {
+            need(name);
+          }
+          break;
+        case TextPiece::kSpell:
+          for (char c : piece.text) need(Letter(c));
+          break;
+        case TextPiece::kRecording:
+          need(piece.text);
+          break;
+        case TextPiece::kLetter:
+        case TextPiece::kPunctuation:
+          need(Letter(static_cast<char>(piece.letter)));
+          break;
+        case TextPiece::kClick:
+          break;
+      }
+    }
+    return missing;
+  }
+
+  HeadlessConsole console_;
+  std::shared_ptr<CaptureAudio> audio_;
+  std::string home_;
+};
+
+TEST_F(MessageSpeechTest, EveryMessageIsHeardWithoutFallbacks) {
+  for (const char* key : kMessageKeys) {
+    const std::string text = MessageText(key);
+    ASSERT_FALSE(text.starts_with("-->")) << key << " is not in the catalogue";
+    EXPECT_EQ(Missing(text), std::vector<std::string>{}) << key << ": " << text;
+
+    const size_t from = audio_->blocks.size();
+    SpeakText(text);
+    size_t loud = 0;
+    for (size_t b = from; b < audio_->blocks.size(); ++b) {
+      for (uint8_t sample : audio_->blocks[b].bytes) loud += std::abs(sample - 128) > 8;
+    }
+    // A tenth of a second of sound at the least.
+    EXPECT_GT(loud, 1100u) << key << ": " << text;
+  }
+}
+
+}  // namespace
+}  // namespace tessaron
