@@ -91,8 +91,7 @@ class MessageSpeechTest : public ::testing::Test {
           break;
         }
         case TextPiece::kNumber:
-          for (const std::string& name :
-               NumberWordRecordings(NumberToWords(piece.number), false)) {
+          for (const std::string& name : NumberWordRecordings(NumberToWords(piece.number), false)) {
             need(name);
           }
           break;

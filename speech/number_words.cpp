@@ -10,27 +10,27 @@
 namespace tessaron {
 namespace {
 
-constexpr std::array<const char*, 10> kUnits = {"zero", "um",   "dois", "tres", "quatro",
+constexpr std::array<const char*, 10> kUnits = {"zero",  "um",   "dois", "tres", "quatro",
                                                 "cinco", "seis", "sete", "oito", "nove"};
-constexpr std::array<const char*, 10> kTeens = {
-    "dez",    "onze",      "doze",      "treze",   "quatorze",
-    "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
-constexpr std::array<const char*, 10> kTens = {"",         "",          "vinte",   "trinta",
+constexpr std::array<const char*, 10> kTeens = {"dez",      "onze",    "doze",      "treze",
+                                                "quatorze", "quinze",  "dezesseis", "dezessete",
+                                                "dezoito",  "dezenove"};
+constexpr std::array<const char*, 10> kTens = {"",         "",          "vinte",    "trinta",
                                                "quarenta", "cinquenta", "sessenta", "setenta",
                                                "oitenta",  "noventa"};
 constexpr std::array<const char*, 10> kHundreds = {
-    "",           "cento",      "duzentos",  "trezentos", "quatrocentos",
+    "",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
     "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
 struct Scale {
   const char* singular;
   const char* plural;
 };
-// From the 10^12 group down to the units (cp1252: \xE3 is ã, \xF5 is õ).
+// From the 10^12 group down to the units (cp1252: \343 is ã, \365 is õ).
 constexpr std::array<Scale, 5> kScales = {{
-    {"trilh\xE3o ", "trilh\xF5" "es "},
-    {"bilh\xE3o ", "bilh\xF5" "es "},
-    {"milh\xE3o ", "milh\xF5" "es "},
+    {"trilh\343o ", "trilh\365es "},
+    {"bilh\343o ", "bilh\365es "},
+    {"milh\343o ", "milh\365es "},
     {"mil ", "mil "},
     {"", ""},
 }};
@@ -126,8 +126,8 @@ int DayOfWeek(int day, int month, int year) {
   auto floor_div = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0)); };
   int64_t y = year;
   if (month < 3) y -= 1;
-  const int64_t sum = y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400) +
-                      kMonthOffset[month - 1] + day;
+  const int64_t sum =
+      y + floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400) + kMonthOffset[month - 1] + day;
   return static_cast<int>(((sum % 7) + 7) % 7);
 }
 

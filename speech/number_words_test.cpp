@@ -41,17 +41,17 @@ TEST(NumberToWordsTest, Table) {
       {100000, "cem mil "},
       {123456, "cento e vinte e tres mil e quatrocentos e cinquenta e seis"},
       {999999, "novecentos e noventa e nove mil e novecentos e noventa e nove"},
-      {1000000, "um milh\xE3o "},
-      {2000001, "dois milh\xF5" "es e um"},
-      {1234000, "um milh\xE3o e duzentos e trinta e quatro mil "},
-      {1000000000, "um bilh\xE3o "},
-      {3000000000000, "tres trilh\xF5" "es "},
-      {1000000000001, "um trilh\xE3o e um"},
+      {1000000, "um milh\343o "},
+      {2000001, "dois milh\365es e um"},
+      {1234000, "um milh\343o e duzentos e trinta e quatro mil "},
+      {1000000000, "um bilh\343o "},
+      {3000000000000, "tres trilh\365es "},
+      {1000000000001, "um trilh\343o e um"},
       // Only the last fifteen digits count.
       {1000000000000007, "sete"},
       {18446744073709551615ULL,
-       "setecentos e quarenta e quatro trilh\xF5" "es setenta e tres bilh\xF5" "es "
-       "setecentos e nove milh\xF5" "es quinhentos e cinquenta e um mil e seiscentos "
+       "setecentos e quarenta e quatro trilh\365es setenta e tres bilh\365es "
+       "setecentos e nove milh\365es quinhentos e cinquenta e um mil e seiscentos "
        "e quinze"},
   };
   for (const auto& c : kCases) EXPECT_EQ(NumberToWords(c.n), c.words) << c.n;
@@ -93,8 +93,8 @@ TEST(NumberWordRecordingsTest, EveryNameIsAKnownRecording) {
   std::vector<std::string> known(std::begin(recording::kNumberWords),
                                  std::end(recording::kNumberWords));
   for (uint64_t n : {0ULL, 1ULL, 2ULL, 3ULL, 4ULL, 5ULL, 6ULL, 7ULL, 8ULL, 9ULL}) {
-    for (uint64_t scale : {1ULL, 10ULL, 100ULL, 1000ULL, 1000000ULL, 1000000000ULL,
-                           1000000000000ULL}) {
+    for (uint64_t scale :
+         {1ULL, 10ULL, 100ULL, 1000ULL, 1000000ULL, 1000000000ULL, 1000000000000ULL}) {
       for (uint64_t extra : {0ULL, 11ULL, 12ULL, 13ULL, 14ULL, 15ULL, 16ULL, 17ULL, 18ULL, 19ULL}) {
         for (bool feminine : {false, true}) {
           for (const std::string& name :
@@ -142,18 +142,29 @@ TEST(DateStepsTest, Table) {
     int d, m, y;
     Names names;
   } kCases[] = {
-      {1, 3, 2009, {"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil", "_e", "_nove"}},
-      {25, 12, 1999, {"_Sabado", "_vinte", "_e", "_cinco", "_de", "_Dezembr", "_de", "_noventa", "_e", "_nove"}},
+      {1,
+       3,
+       2009,
+       {"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil", "_e", "_nove"}},
+      {25,
+       12,
+       1999,
+       {"_Sabado", "_vinte", "_e", "_cinco", "_de", "_Dezembr", "_de", "_noventa", "_e", "_nove"}},
       {1, 1, 2000, {"_Sabado", "_primeir", "_de", "_Janeiro", "_de", "_dois", "_mil"}},
       {2, 2, 2100, {"_Terca", "_dois", "_de", "_Feverei", "_de", "_dois", "_mil", "_e"}},
-      {17, 9, 2024, {"_Terca", "_dezeset", "_de", "_Setembr", "_de", "_dois", "_mil", "_e", "_vinte", "_e", "_quatro"}},
+      {17,
+       9,
+       2024,
+       {"_Terca", "_dezeset", "_de", "_Setembr", "_de", "_dois", "_mil", "_e", "_vinte", "_e",
+        "_quatro"}},
       {1, 3, 1900, {"_Quinta", "_primeir", "_de", "_Marco", "_de"}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Played(DateSteps(c.d, c.m, c.y)), c.names) << c.d << "/" << c.m << "/" << c.y;
   }
   // A date the calendar cannot place still says what it can, and reads nothing out of range.
-  EXPECT_EQ(Played(DateSteps(5, 13, 2009)), Names({"_cinco", "_de", "_de", "_dois", "_mil", "_e", "_nove"}));
+  EXPECT_EQ(Played(DateSteps(5, 13, 2009)),
+            Names({"_cinco", "_de", "_de", "_dois", "_mil", "_e", "_nove"}));
   EXPECT_EQ(Played(DateSteps(0, 0, 0)), Names({"_zero", "_de", "_de"}));
 }
 

@@ -21,8 +21,8 @@ TEST_F(NumbersTest, NumberWordsPlayJoinedInOneBuffer) {
   SpeakNumberWords(NumberToWords(17), false);
   SpeakNumberWords(NumberToWords(16), false);
   SpeakNumberWords(NumberToWords(2022), false);
-  EXPECT_EQ(Heard(), Names({"_zero", "_dezeset", "_dezesse", "_dois", "_mil", "_e", "_vinte",
-                            "_e", "_dois"}));
+  EXPECT_EQ(Heard(), Names({"_zero", "_dezeset", "_dezesse", "_dois", "_mil", "_e", "_vinte", "_e",
+                            "_dois"}));
   // One block per number: the words follow each other without a gap.
   ASSERT_EQ(audio_->blocks.size(), 4u);
   EXPECT_EQ(audio_->blocks[3].bytes.size(), 6u * 201);
@@ -90,8 +90,14 @@ TEST_F(NumbersTest, Dates) {
     int d, m, y;
     Names heard;
   } kCases[] = {
-      {1, 3, 2009, {"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil", "_e", "_nove"}},
-      {31, 12, 1999, {"_Sexta", "_trinta", "_e", "_um", "_de", "_Dezembr", "_de", "_noventa", "_e", "_nove"}},
+      {1,
+       3,
+       2009,
+       {"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil", "_e", "_nove"}},
+      {31,
+       12,
+       1999,
+       {"_Sexta", "_trinta", "_e", "_um", "_de", "_Dezembr", "_de", "_noventa", "_e", "_nove"}},
       {2, 1, 2000, {"_Domingo", "_dois", "_de", "_Janeiro", "_de", "_dois", "_mil"}},
       {5, 6, 2100, {"_Sabado", "_cinco", "_de", "_Junho", "_de", "_dois", "_mil", "_e"}},
   };
@@ -109,8 +115,8 @@ TEST_F(NumbersTest, TheClocksTimeAndDate) {
   EXPECT_EQ(Heard(), Names({"_quinze", "_horas", "_cinco", "_minutos"}));
   ForgetHeard();
   SpeakDate();
-  EXPECT_EQ(Heard(), Names({"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil",
-                            "_e", "_nove"}));
+  EXPECT_EQ(Heard(), Names({"_Domingo", "_primeir", "_de", "_Marco", "_de", "_dois", "_mil", "_e",
+                            "_nove"}));
 }
 
 TEST_F(NumbersTest, AKeyStopsTheRest) {

@@ -35,8 +35,8 @@ class PlanOpenWordTest : public ::testing::Test {
     lookups.current_directory = "/home/ana/docs";
     return PlanOpenWord(target, lookups);
   }
-  std::map<std::string, std::string> programs_ = {
-      {"PROG.HTM", "/usr/bin/firefox"}, {"PROG.TXT", "/usr/bin/gedit"}};
+  std::map<std::string, std::string> programs_ = {{"PROG.HTM", "/usr/bin/firefox"},
+                                                  {"PROG.TXT", "/usr/bin/gedit"}};
   std::set<std::string> executables_ = {"/home/ana/docs/jogo", "/usr/local/bin/calc"};
   std::vector<std::string> asked_;
 };

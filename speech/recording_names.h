@@ -42,13 +42,12 @@ inline constexpr const char* kMonths[12] = {
 // "dezessete" is recorded as "_dezeset" so that it does not share "_dezesse" with
 // "dezesseis". "_uma" and "_duas" are the feminine forms used for hours.
 inline constexpr const char* kNumberWords[] = {
-    "_zero",    "_um",      "_uma",     "_dois",    "_duas",    "_tres",    "_quatro",
-    "_cinco",   "_seis",    "_sete",    "_oito",    "_nove",    "_dez",     "_onze",
-    "_doze",    "_treze",   "_quatorz", "_quinze",  "_dezesse", "_dezeset", "_dezoito",
-    "_dezenov", "_vinte",   "_trinta",  "_quarent", "_cinquen", "_sessent", "_setenta",
-    "_oitenta", "_noventa", "_cem",     "_cento",   "_duzento", "_trezent", "_quatroc",
-    "_quinhen", "_seiscen", "_setecen", "_oitocen", "_novecen", "_mil",     "_milhao",
-    "_milhoes", "_bilhao",  "_bilhoes", "_trilhao", "_trilhoe", "_e",
+    "_zero",    "_um",      "_uma",     "_dois",    "_duas",    "_tres",    "_quatro",  "_cinco",
+    "_seis",    "_sete",    "_oito",    "_nove",    "_dez",     "_onze",    "_doze",    "_treze",
+    "_quatorz", "_quinze",  "_dezesse", "_dezeset", "_dezoito", "_dezenov", "_vinte",   "_trinta",
+    "_quarent", "_cinquen", "_sessent", "_setenta", "_oitenta", "_noventa", "_cem",     "_cento",
+    "_duzento", "_trezent", "_quatroc", "_quinhen", "_seiscen", "_setecen", "_oitocen", "_novecen",
+    "_mil",     "_milhao",  "_milhoes", "_bilhao",  "_bilhoes", "_trilhao", "_trilhoe", "_e",
 };
 
 }  // namespace tessaron::recording

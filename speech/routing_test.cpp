@@ -35,8 +35,8 @@ TEST_F(RoutingTest, NumbersAndDigits) {
   } kCases[] = {
       {"007", {"_zero", "_zero", "_sete"}},
       {"123456",
-       {"_cento", "_e", "_vinte", "_e", "_tres", "_mil", "_e", "_quatroc", "_e", "_cinquen",
-        "_e", "_seis"}},
+       {"_cento", "_e", "_vinte", "_e", "_tres", "_mil", "_e", "_quatroc", "_e", "_cinquen", "_e",
+        "_seis"}},
       {"1234567", {"_49", "_50", "_51", "_52", "_53", "_54", "_55"}},
       {"12-34", {"_49", "_50", "_45", "_51", "_52"}},
       {"-5", {"_MENOS", "_cinco"}},

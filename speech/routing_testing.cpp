@@ -53,8 +53,7 @@ SpeakingTest::SpeakingTest(const std::string& tradutor_keys, const std::string& 
     std::ofstream(root_ + "/difones/" + name);
   }
   std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-      << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_
-      << "/difones\r\n"
+      << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_ << "/difones\r\n"
       << tradutor_keys << "[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n"
       << speed_keys << more_sections;
   ResetSpeech();
@@ -97,9 +96,9 @@ void SpeakingTest::RecordAll() {
   for (const char* name : recording::kNumberWords) Record(name);
   for (const char* name : recording::kWeekdays) Record(name);
   for (const char* name : recording::kMonths) Record(name);
-  for (const char* name : {recording::kHour, recording::kHours, recording::kMinute,
-                           recording::kMinutes, recording::kFirstOfMonth, recording::kOf,
-                           recording::kMinus}) {
+  for (const char* name :
+       {recording::kHour, recording::kHours, recording::kMinute, recording::kMinutes,
+        recording::kFirstOfMonth, recording::kOf, recording::kMinus}) {
     Record(name);
   }
   for (int c = 33; c < 65; ++c) Record("_" + std::to_string(c));

@@ -18,9 +18,8 @@ constexpr int kPauseStepMs = 50;
 
 PunctuationPauses CurrentPauses() {
   const SpeechState& s = Speech();
-  return {.full_stop = s.period_pause_ms(),
-          .comma = s.comma_pause_ms(),
-          .colon = s.colon_pause_ms()};
+  return {
+      .full_stop = s.period_pause_ms(), .comma = s.comma_pause_ms(), .colon = s.colon_pause_ms()};
 }
 
 void WaitWhileSpeaking() {

@@ -27,9 +27,11 @@ constexpr char kParagraph[] =
     "portugu\xeas, ingl\xeas, espanhol, franc\xeas, italiano ou alem\xe3o. Escolha com as "
     "setas o objeto a traduzir e depois o destino da tradu\xe7\xe3o. A frase tem 12 palavras "
     "e custou 350 reais em 2009; o arquivo texto.txt foi gravado \xe0s 14:30. Visite "
-    "http://www.exemplo.com.br para saber mais. Deseja fazer mais tradu\xe7\xf5" "es? Tecle "
+    "http://www.exemplo.com.br para saber mais. Deseja fazer mais tradu\xe7\xf5"
+    "es? Tecle "
     "enter para continuar ou esc para sair. O guarda-chuva ficou na casa do vizinho, que "
-    "mora no n\xfamero 1234 da rua das Flores (perto da pra\xe7" "a).";
+    "mora no n\xfamero 1234 da rua das Flores (perto da pra\xe7"
+    "a).";
 
 std::string ThousandWords() {
   std::string text;
@@ -43,8 +45,7 @@ void BM_SpeakText(benchmark::State& state) {
     state.SkipWithError(("no voice data under " + DataRoot()).c_str());
     return;
   }
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / "speak_text_bench";
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / "speak_text_bench";
   std::filesystem::create_directories(home / "korval");
   std::filesystem::copy_file(config, home / "korval" / "KORVAL.INI",
                              std::filesystem::copy_options::overwrite_existing);

@@ -43,8 +43,7 @@ int PunctuationPauseMs(std::string_view text, const PunctuationPauses& pauses) {
   }
 }
 
-TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses)
-    : pauses_(pauses) {
+TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses) : pauses_(pauses) {
   text_.reserve(text.size() + 1);
   text_.append(text);
   text_.push_back(' ');
