@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -58,7 +59,8 @@ int64_t NowMs() {
 
 }  // namespace
 
-Pipeline::Pipeline(std::vector<PipelineStage> stages) : stages_(std::move(stages)) {
+Pipeline::Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms)
+    : stages_(std::move(stages)), start_timeout_ms_(start_timeout_ms) {
   IgnoreSigpipeOnce();
 }
 
@@ -213,7 +215,9 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
       if (!Start()) return PipelineResult::kFailed;
       fresh = true;
     }
-    PipelineResult result = Exchange(input, timeout_ms, max_output, output);
+    // Fresh stages first load their dictionaries, which takes seconds on a busy machine.
+    const int limit = fresh ? std::max(timeout_ms, start_timeout_ms_) : timeout_ms;
+    PipelineResult result = Exchange(input, limit, max_output, output);
     if (result == PipelineResult::kOk) return result;
     // Whatever it was doing, a pipeline that failed a request is not trusted with the next.
     Stop();

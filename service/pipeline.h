@@ -21,15 +21,16 @@ enum class PipelineResult { kOk, kTimedOut, kFailed };
 class Pipeline final {
  public:
   // `stages` are exec'ed as given (PATH is searched), stdin to stdout, stderr inherited.
-  explicit Pipeline(std::vector<PipelineStage> stages);
+  explicit Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms = 30000);
   ~Pipeline();  // kills the stages
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
   // Sends `input` (stream format, no NUL) and collects the answer up to its NUL. The stages
   // are started on first use and restarted when one of them has died. A pipeline that does
-  // not answer within `timeout_ms` is killed (the next request starts a fresh one); so is
-  // one whose answer grows past `max_output` bytes.
+  // not answer within `timeout_ms` (at least `start_timeout_ms` for freshly started stages,
+  // which load their dictionaries first) is killed, and the next request starts a fresh
+  // one; so is one whose answer grows past `max_output` bytes.
   PipelineResult Translate(std::string_view input, int timeout_ms, std::string* output,
                            size_t max_output = 1 << 20);
 
@@ -44,6 +45,7 @@ class Pipeline final {
                           std::string* output);
 
   const std::vector<PipelineStage> stages_;
+  const int start_timeout_ms_;
   std::mutex mu_;
   std::vector<pid_t> pids_;
   int to_first_ = -1;    // write end of the first stage's stdin

@@ -42,7 +42,7 @@ TEST(PipelineTest, RestartsAStageThatDied) {
 
 TEST(PipelineTest, AStageThatDoesNotAnswerTimesOutAndIsReplaced) {
   // The first stage reads nothing and never writes: the answer cannot come.
-  Pipeline pipeline(Only({"sleep", "30"}));
+  Pipeline pipeline(Only({"sleep", "30"}), /*start_timeout_ms=*/200);
   std::string out;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(pipeline.Translate("x", 200, &out), PipelineResult::kTimedOut);

@@ -1,0 +1,83 @@
+#include "service/service_process.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
+extern char** environ;
+
+namespace tessaron {
+
+ServiceProcess::ServiceProcess(const std::string& binary) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  // The first line, within 10 s.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char c;
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    pollfd p = {out[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    if (read(out[0], &c, 1) != 1 || c == '\n') break;
+    first_line_ += c;
+  }
+  close(out[0]);
+  size_t colon = first_line_.rfind(':');
+  if (first_line_.starts_with("listening on 127.0.0.1:") && colon != std::string::npos) {
+    port_ = static_cast<uint16_t>(std::stoi(first_line_.substr(colon + 1)));
+  }
+}
+
+ServiceProcess::~ServiceProcess() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool HttpGet(uint16_t port, const std::string& target, std::string* status_line,
+             std::string* body) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr = {};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval limit = {30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  std::string answer;
+  bool closed = false;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    char chunk[4096];
+    ssize_t n;
+    while ((n = recv(fd, chunk, sizeof chunk, 0)) > 0) answer.append(chunk, n);
+    closed = n == 0;
+  }
+  close(fd);
+  size_t line_end = answer.find("\r\n");
+  size_t head_end = answer.find("\r\n\r\n");
+  if (!closed || line_end == std::string::npos || head_end == std::string::npos) return false;
+  *status_line = answer.substr(0, line_end);
+  *body = answer.substr(head_end + 4);
+  return true;
+}
+
+}  // namespace tessaron

@@ -1,0 +1,39 @@
+// Runs the tessaron-translator program on a free loopback port, for the tests and the
+// benchmark that need the real service.
+#ifndef TESSARON_SERVICE_SERVICE_PROCESS_H_
+#define TESSARON_SERVICE_SERVICE_PROCESS_H_
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tessaron {
+
+class ServiceProcess final {
+ public:
+  // Starts `binary --listen 127.0.0.1:0` and waits (at most 10 s) for its first line.
+  explicit ServiceProcess(const std::string& binary);
+  ~ServiceProcess();  // SIGTERM, then waits for the end
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+  bool running() const { return port_ != 0; }
+  uint16_t port() const { return port_; }
+  // The first line the program printed, without its line end.
+  const std::string& first_line() const { return first_line_; }
+
+ private:
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+  std::string first_line_;
+};
+
+// One GET of `target` on 127.0.0.1:port with a fresh connection, as HTTP/1.0; *status_line
+// and *body from the answer. False when no answer came within 30 s.
+bool HttpGet(uint16_t port, const std::string& target, std::string* status_line,
+             std::string* body);
+
+}  // namespace tessaron
+
+#endif  // TESSARON_SERVICE_SERVICE_PROCESS_H_
