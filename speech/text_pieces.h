@@ -48,6 +48,10 @@ struct TextPiece {
 
 // Walks a text piece by piece. The text is copied (with the blank that ends it), so the
 // caller's string need not outlive the cutter.
+//
+// A symbol said four times in a row is then only clicked (so "=====" is four "=" and a
+// click). Blanks count as symbols, and the text starts as if after a blank; a word or a
+// number ends the run, so the blanks between the words of a sentence never click.
 class TextCutter {
  public:
   TextCutter(std::string_view text, const PunctuationPauses& pauses);
