@@ -159,6 +159,7 @@ class SpeechAssembler final : public UnitAppender {
   }
 
   void AppendSamples(const uint8_t* data, size_t n) {
+    if (n == 0) return;
     if (write_ + n >= kSpeechBufferSize) {
       Flush();
       while (player_ != nullptr && player_->IsSpeaking()) {
