@@ -155,6 +155,7 @@ TEST_F(SpeakPhonemesTest, WordsGroupsAndUnits) {
       // none follows the last word.
       {"[ka /za][ka /za]", {0, 0, 300}, "KA:1000 ZA:1000 .:300 KA:1000 ZA:1000"},
       // The stressed unit keeps its length; before and after it the cut applies.
+      {"[kA /za]", {100, 0, 0}, "KA:1000 ZA:900"},
       {"[za /kA /za]", {100, 0, 0}, "ZA:900 KA:1000 ZA:900"},
       // Never below the least length.
       {"[ka /za]", {600, 700, 0}, "KA:700 ZA:700"},

@@ -16,8 +16,10 @@ namespace {
 
 // Below this magnitude (of 32 767) espeak-ng's output counts as silence.
 constexpr int kQuiet = 300;
-// espeak-ng's full-scale vowels peak near 20 000; this brings them near the 8-bit limit.
-constexpr double kGain = 1.4;
+// espeak-ng's loudest vowels peak near 20 000 (words, with their livelier pitch, a little
+// higher); these bring them near the 8-bit limit.
+constexpr double kUnitGain = 1.4;
+constexpr double kWordGain = 1.2;
 // Units: what is kept around the sound, in 11 025 Hz samples. A unit that starts with a
 // stop keeps its closure, which is silent but part of the consonant.
 constexpr size_t kUnitLead = 110;          // 10 ms
@@ -43,10 +45,10 @@ bool StartsWithStop(const std::vector<std::string>& phonemes) {
 }
 
 std::vector<uint8_t> Finish(const std::vector<int16_t>& rendered, size_t lead, size_t tail,
-                            size_t fade) {
+                            size_t fade, double gain) {
   std::vector<int16_t> halved = HalveRate(rendered);
   std::vector<int16_t> cut = CutAround(halved, FindSound(halved, kQuiet), lead, tail);
-  return ToUnsigned8(cut, kGain, fade);
+  return ToUnsigned8(cut, gain, fade);
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -79,7 +81,7 @@ bool RecordPhonemes(EspeakVoice& voice, const std::vector<std::string>& phonemes
     return false;
   }
   *samples = Finish(r.samples, StartsWithStop(expected) ? kStopClosureLead : kUnitLead,
-                    kUnitTail, kUnitFade);
+                    kUnitTail, kUnitFade, kUnitGain);
   if (samples->empty()) {
     *error = "nothing audible was recorded for [" + Joined(phonemes) + "]";
     return false;
@@ -107,7 +109,7 @@ bool RecordText(EspeakVoice& voice, const std::string& utf8, std::vector<uint8_t
     *error = "espeak-ng produced no sound for \"" + utf8 + "\"";
     return false;
   }
-  *samples = Finish(r.samples, kWordLead, kWordTail, kWordFade);
+  *samples = Finish(r.samples, kWordLead, kWordTail, kWordFade, kWordGain);
   if (samples->empty()) {
     *error = "nothing audible was recorded for \"" + utf8 + "\"";
     return false;

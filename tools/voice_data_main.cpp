@@ -28,7 +28,7 @@ struct Options {
   std::string rules;
   std::string exceptions;
   std::string words;
-  size_t word_limit = 30000;
+  size_t word_limit = 0;  // all
   std::string out;
   std::string base = "BRASIL";
 };
