@@ -105,16 +105,19 @@ class FetchTranslationTest : public ::testing::Test {
 TEST_F(FetchTranslationTest, SendsTheRequestAndCutsTheUtf8Page) {
   ScriptedServer server(clock());
   Use(server);
-  server.Write(1, std::string(kHead) + "<html><span>@ # @ Hello, world &amp; \xc3\xa9l\xc3\xa8ve</span>");
+  server.Write(
+      1, std::string(kHead) + "<html><span>@ # @ Hello, world &amp; \xc3\xa9l\xc3\xa8ve</span>");
   server.Close(2);
   Fetch(Utf8ToCp1252("olá mundo"));
   EXPECT_EQ(server.request(),
             "GET /translate_t?hl=&ie=UTF-8&text=@%23@ol%c3%a1+mundo&sl=pt&tl=en HTTP/1.0\r\n"
-            "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
-            "Accept-Language: pt-br\r\n"
-            "UA-CPU: x86\r\n"
-            "User-Agent: Navelo 3.5\r\n"
-            "\r\n");
+            "Host: 127.0.0.1:" +
+                std::to_string(server.port()) +
+                "\r\n"
+                "Accept-Language: pt-br\r\n"
+                "UA-CPU: x86\r\n"
+                "User-Agent: Navelo 3.5\r\n"
+                "\r\n");
   EXPECT_EQ(status_, "HTTP/1.0 200 OK");
   EXPECT_EQ(translation_, Utf8ToCp1252("Hello, world & élève"));
 }

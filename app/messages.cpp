@@ -21,7 +21,9 @@ constexpr Message kCatalogue[] = {
     {"TRGOOGLE", "Criado com a tecnologia Google Translator"},
     {"TRFIM", "Fim do Tessaron"},
     {"TRUSO1", "Uso: tessaron linguaorig linguadest arqorigem arqdestino"},
-    {"TRUSO2", "Os c\xf3" "digos usados para as l\xednguas s\xe3o os mesmos do Google"},
+    {"TRUSO2",
+     "Os c\xf3"
+     "digos usados para as l\xednguas s\xe3o os mesmos do Google"},
     {"TRUSO3", "PT = Portugu\xeas  EN = Ingl\xeas  SP = espanhol etc..."},
     {"TRENTER", "Tecle enter"},
     {"TRLINORG", "Selecione a l\xedngua original com as setas: "},
@@ -44,7 +46,9 @@ constexpr Message kCatalogue[] = {
     {"TRTECFRA", "Tecle a frase:"},
     {"TREDIT", "Editore a resposta."},
     {"TRNOGOOG", "Google translator est\xe1 inacess\xedvel."},
-    {"TRMAIS", "Deseja fazer mais tradu\xe7\xf5" "es? "},
+    {"TRMAIS",
+     "Deseja fazer mais tradu\xe7\xf5"
+     "es? "},
     {"TRARQVAD", "Arquivado."},
     {"TRTRANSF", "Ok, transferido."},
     {"TRSUBADI", "Substitui ou adiciona?"},
@@ -52,7 +56,9 @@ constexpr Message kCatalogue[] = {
     {"TRARQNAO", "Arquivo n\xe3o existe"},
     {"TRERRABR", "Erro ao abrir o arquivo!"},
     {"TRLIMIT", "Muito grande! A \xe1rea de transfer\xeancia excedeu 64000 letras."},
-    {"TRERRO", "Erro no Google Translator, c\xf3" "digo:"},
+    {"TRERRO",
+     "Erro no Google Translator, c\xf3"
+     "digo:"},
     {"TRERTRAB", "Erro ao criar o arquivo de trabalho"},
     {"TRPARAG", "Par\xe1grafo do erro:"},
     {"TRSELEC", "Tradu\xe7\xe3o escolhida: "},

@@ -78,7 +78,9 @@ class RecordingVoice : public MessageVoice {
     looked_up.emplace_back(name);
     return recordings.count(std::string(name)) > 0;
   }
-  void PlaySoundFile(std::string_view name) override { heard.push_back("play " + std::string(name)); }
+  void PlaySoundFile(std::string_view name) override {
+    heard.push_back("play " + std::string(name));
+  }
   void SpeakText(std::string_view text) override { heard.push_back("say " + std::string(text)); }
 
   std::set<std::string> recordings;

@@ -17,8 +17,8 @@ constexpr size_t kMaxHostSetting = 128;
 constexpr std::string_view kMarker = "@#@";
 
 bool IsHostCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '.' || c == '-' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_';
 }
 
 // Reads status line, header and body within the bounds FetchTranslation promises. A status
@@ -109,9 +109,9 @@ std::string TranslationRequestText(std::string_view phrase, std::string_view sou
                                    std::string_view target_language, std::string_view host) {
   auto encode = [](std::string_view s) { return EncodeUrl(EncodeUtf8(s)); };
   std::string text = std::string(kMarker) + std::string(phrase);
-  return "GET /translate_t?hl=&ie=UTF-8&text=" + encode(text) + "&sl=" +
-         encode(source_language) + "&tl=" + encode(target_language) + " HTTP/1.0\r\n" +
-         "Host: " + std::string(host) + "\r\n" +
+  return "GET /translate_t?hl=&ie=UTF-8&text=" + encode(text) + "&sl=" + encode(source_language) +
+         "&tl=" + encode(target_language) + " HTTP/1.0\r\n" + "Host: " + std::string(host) +
+         "\r\n" +
          "Accept-Language: pt-br\r\n"
          "UA-CPU: x86\r\n"
          "User-Agent: Navelo 3.5\r\n";

@@ -20,8 +20,8 @@ TEST(EncodeTest, Utf8UsesRealCodePoints) {
     std::string utf8;
   } kCases[] = {
       {"ol\xe1", "ol\xc3\xa1"},
-      {"\x80", "\xe2\x82\xac"},                       // euro sign
-      {"\x93x\x94", "\xe2\x80\x9cx\xe2\x80\x9d"},     // typographic quotes
+      {"\x80", "\xe2\x82\xac"},                    // euro sign
+      {"\x93x\x94", "\xe2\x80\x9cx\xe2\x80\x9d"},  // typographic quotes
       {"\x85\x96\x9c", "\xe2\x80\xa6\xe2\x80\x93\xc5\x93"},
       {"\x81", "?"},  // undefined in cp1252
       {"", ""},
@@ -56,8 +56,7 @@ TEST(RequestTextTest, ExactLines) {
 }
 
 TEST(RequestTextTest, LanguageCodesCannotChangeTheRequest) {
-  std::string request =
-      TranslationRequestText("x", "pt&tl=de", "en HTTP/1.0\r\nEvil: 1", "h");
+  std::string request = TranslationRequestText("x", "pt&tl=de", "en HTTP/1.0\r\nEvil: 1", "h");
   EXPECT_EQ(request.substr(0, request.find("\r\n")),
             "GET /translate_t?hl=&ie=UTF-8&text=@%23@x&sl=pt%26tl=de"
             "&tl=en+HTTP/1.0%0d%0aEvil:+1 HTTP/1.0");
@@ -73,10 +72,14 @@ TEST(TranslatorHostTest, Split) {
       {"127.0.0.1:7654", true, "127.0.0.1", 7654},
       {"translate.example.org", true, "translate.example.org", 80},
       {"my_host:65535", true, "my_host", 65535},
-      {"host:0", false, "", 0},       {"host:65536", false, "", 0},
-      {"host:", false, "", 0},        {":80", false, "", 0},
-      {"a b:80", false, "", 0},       {"host:8x", false, "", 0},
-      {"host:80:81", false, "", 0},   {"", false, "", 0},
+      {"host:0", false, "", 0},
+      {"host:65536", false, "", 0},
+      {"host:", false, "", 0},
+      {":80", false, "", 0},
+      {"a b:80", false, "", 0},
+      {"host:8x", false, "", 0},
+      {"host:80:81", false, "", 0},
+      {"", false, "", 0},
   };
   for (const auto& c : kCases) {
     std::string host;

@@ -23,8 +23,8 @@ std::string_view Trim(std::string_view s) {
 
 bool IsPassThroughCharset(std::string_view charset) {
   static constexpr std::string_view kNames[] = {
-      "",       "windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1", "iso_8859-1",
-      "latin1", "latin-1",      "l1",     "us-ascii", "ascii"};
+      "",           "windows-1252", "cp1252",  "x-cp1252", "iso-8859-1", "iso8859-1",
+      "iso_8859-1", "latin1",       "latin-1", "l1",       "us-ascii",   "ascii"};
   return std::find(std::begin(kNames), std::end(kNames), charset) != std::end(kNames);
 }
 
@@ -33,9 +33,9 @@ int NumericReference(std::string_view digits, int base) {
   if (digits.empty() || digits.size() > 8) return -1;
   uint32_t value = 0;
   for (char c : digits) {
-    int d = (c >= '0' && c <= '9')                 ? c - '0'
+    int d = (c >= '0' && c <= '9')                               ? c - '0'
             : (base == 16 && Lower(c) >= 'a' && Lower(c) <= 'f') ? Lower(c) - 'a' + 10
-                                                   : -1;
+                                                                 : -1;
     if (d < 0) return -1;
     value = value * base + d;
   }
@@ -49,7 +49,7 @@ int Reference(std::string_view name) {
   static constexpr struct {
     std::string_view name;
     unsigned char byte;
-  } kNamed[] = {{"amp", '&'}, {"lt", '<'},    {"gt", '>'},
+  } kNamed[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
                 {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0}};
   for (const auto& n : kNamed) {
     if (n.name == name) return n.byte;

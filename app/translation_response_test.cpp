@@ -13,12 +13,12 @@ TEST(CutTranslationTest, MarkerAndClosingTag) {
     const char* translation;
   } kCases[] = {
       {"<html><span>@ # @ Hello world</span></html>", "Hello world"},
-      {"<span># @ @ Hello</span>", "Hello"},                           // the second form
-      {"<p># @ @ early</p><span>@ # @ right</span>", "right"},          // the first form wins
+      {"<span># @ @ Hello</span>", "Hello"},                             // the second form
+      {"<p># @ @ early</p><span>@ # @ right</span>", "right"},           // the first form wins
       {"<span>@ # @ to the end of the page", "to the end of the page"},  // no "</spa"
       {"@ # @ a</spa", "a"},
       {"@ # @", ""},
-      {"@ # @x", ""},  // the character after the marker goes with it
+      {"@ # @x", ""},              // the character after the marker goes with it
       {"12345678</span>", "678"},  // no marker: only the first five characters go
       {"abc", ""},
       {"", ""},
@@ -51,7 +51,7 @@ TEST(PageToCp1252Test, ByCharset) {
   } kCases[] = {
       {"ol\xc3\xa1 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d", "utf-8", "ol\xe1 \x80 \x93x\x94"},
       {"\xe6\x97\xa5 \xc3", "utf8", "? ?"},  // no cp1252 form; malformed
-      {"ol\xe1 \x80", "", "ol\xe1 \x80"},     // no charset: bytes as they came
+      {"ol\xe1 \x80", "", "ol\xe1 \x80"},    // no charset: bytes as they came
       {"ol\xe1", "iso-8859-1", "ol\xe1"},
       {"\xc1\xd2 b", "koi8-r", "?? b"},
   };

@@ -20,7 +20,8 @@ LoopbackListener::LoopbackListener(int backlog) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof addr;
   if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), length) != 0 ||
-      listen(fd_, backlog) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+      listen(fd_, backlog) != 0 ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
     return;
   }
   port_ = ntohs(addr.sin_port);
@@ -30,7 +31,9 @@ LoopbackListener::~LoopbackListener() {
   if (fd_ >= 0) close(fd_);
 }
 
-int LoopbackListener::Accept() { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }
+int LoopbackListener::Accept() {
+  return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+}
 
 std::string ReadAvailable(int fd) {
   std::string out;

@@ -119,14 +119,15 @@ TEST_F(SocketTest, ReadinessWaitFollowsTheSettingWithinBounds) {
     auto start = std::chrono::steady_clock::now();
     bool ready = WaitReadable(fd);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start).count();
+                  std::chrono::steady_clock::now() - start)
+                  .count();
     EXPECT_FALSE(ready);
     CloseSocket(fd);
     close(server.Accept());
     return ms;
   };
   EXPECT_GE(wait_ms("50000"), 45);
-  EXPECT_LT(wait_ms("-1"), 40);        // a negative wait is no wait
+  EXPECT_LT(wait_ms("-1"), 40);           // a negative wait is no wait
   EXPECT_LT(wait_ms("600000000"), 1000);  // ten minutes are cut to kMaxNetWait
 }
 

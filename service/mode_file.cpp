@@ -114,8 +114,7 @@ class Tokenizer {
 
 }  // namespace
 
-std::vector<PipelineStage> ParseModeFile(std::string_view text,
-                                         std::string_view generator_option) {
+std::vector<PipelineStage> ParseModeFile(std::string_view text, std::string_view generator_option) {
   // A trailing newline (or blank line) ends the file, not a stage.
   while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) {
     text.remove_suffix(1);

@@ -23,8 +23,7 @@ inline constexpr std::string_view kHideUnknown = "-n";
 // tagger's optional flag), and makes every stage flush at each NUL by giving it "-z" when it
 // has not got it. Empty result when the text holds no stage, has an unclosed quote or uses a
 // shell feature we do not emulate (redirections, substitutions, other variables).
-std::vector<PipelineStage> ParseModeFile(std::string_view text,
-                                         std::string_view generator_option);
+std::vector<PipelineStage> ParseModeFile(std::string_view text, std::string_view generator_option);
 
 // Reads and parses /usr/share/apertium/modes/<mode>.mode (or `modes_dir`/<mode>.mode).
 std::vector<PipelineStage> LoadMode(const std::string& modes_dir, const std::string& mode,

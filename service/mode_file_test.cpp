@@ -36,9 +36,9 @@ TEST(ModeFileTest, GeneratorOptionAndTaggerFlag) {
 }
 
 TEST(ModeFileTest, RefusesWhatItCannotRunWithoutAShell) {
-  for (const char* text : {"", "  \n", "a |", "| a", "a || b", "a 'open", "a \"open",
-                           "a > out", "a $(b)", "a `b`", "a; b", "a & b", "a $HOME", "a x$1",
-                           "a $3", "a \\"}) {
+  for (const char* text :
+       {"", "  \n", "a |", "| a", "a || b", "a 'open", "a \"open", "a > out", "a $(b)", "a `b`",
+        "a; b", "a & b", "a $HOME", "a x$1", "a $3", "a \\"}) {
     EXPECT_TRUE(ParseModeFile(text, kMarkUnknown).empty()) << text;
   }
 }
@@ -46,8 +46,8 @@ TEST(ModeFileTest, RefusesWhatItCannotRunWithoutAShell) {
 TEST(ModeFileTest, EveryInstalledModeWeUseParses) {
   const std::string dir = "/usr/share/apertium/modes";
   if (!std::filesystem::exists(dir + "/eng-spa.mode")) GTEST_SKIP() << "Apertium not installed";
-  for (const char* mode : {"eng-spa", "spa-eng", "es-pt_BR", "pt-es", "fr-es", "es-fr",
-                           "spa-ita", "ita-spa"}) {
+  for (const char* mode :
+       {"eng-spa", "spa-eng", "es-pt_BR", "pt-es", "fr-es", "es-fr", "spa-ita", "ita-spa"}) {
     Stages stages = LoadMode(dir, mode, kMarkUnknown);
     ASSERT_GE(stages.size(), 3u) << mode;
     for (const PipelineStage& stage : stages) {

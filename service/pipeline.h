@@ -48,8 +48,8 @@ class Pipeline final {
   const int start_timeout_ms_;
   std::mutex mu_;
   std::vector<pid_t> pids_;
-  int to_first_ = -1;    // write end of the first stage's stdin
-  int from_last_ = -1;   // read end of the last stage's stdout
+  int to_first_ = -1;   // write end of the first stage's stdin
+  int from_last_ = -1;  // read end of the last stage's stdout
 };
 
 }  // namespace tessaron

@@ -31,8 +31,7 @@ class ServiceProcess final {
 
 // One GET of `target` on 127.0.0.1:port with a fresh connection, as HTTP/1.0; *status_line
 // and *body from the answer. False when no answer came within 30 s.
-bool HttpGet(uint16_t port, const std::string& target, std::string* status_line,
-             std::string* body);
+bool HttpGet(uint16_t port, const std::string& target, std::string* status_line, std::string* body);
 
 }  // namespace tessaron
 

@@ -10,8 +10,7 @@ TEST(StreamFormatTest, DeformatEscapesReservedAndWrapsControls) {
     std::string in, out;
   } kCases[] = {
       {"a casa.", "a casa.[]"},
-      {"a/b <c> {d} [e] ^f$ @g \\h ~i",
-       "a\\/b \\<c\\> \\{d\\} \\[e\\] \\^f\\$ \\@g \\\\h [~]i[]"},
+      {"a/b <c> {d} [e] ^f$ @g \\h ~i", "a\\/b \\<c\\> \\{d\\} \\[e\\] \\^f\\$ \\@g \\\\h [~]i[]"},
       {"um\ndois\tx", "um[\n]dois[\t]x[]"},
       {std::string("a\0b", 3), "ab[]"},
       {"olá # *", "olá # *[]"},

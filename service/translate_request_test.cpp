@@ -23,10 +23,10 @@ TEST(TranslateRequestTest, ValuesAndCodes) {
     const char* source;
   } kCases[] = {
       {"/translate_t?text=a%26b%3dc+d&sl=EN&tl=es", "a&b=c d", "en"},
-      {"/translate_t?text=@%23@&sl=sp&tl=pt", "", "es"},          // empty phrase
-      {"/translate_t?text=x%40%23%40&sl=en&tl=es", "x@#@", "en"},  // marker only at the front
+      {"/translate_t?text=@%23@&sl=sp&tl=pt", "", "es"},            // empty phrase
+      {"/translate_t?text=x%40%23%40&sl=en&tl=es", "x@#@", "en"},   // marker only at the front
       {"/translate_t?text=1&text=2&sl=en&sl=fr&tl=es", "1", "en"},  // the first one counts
-      {"/translate_t?text=%ff%c3&sl=en&tl=es", "??", "en"},        // not UTF-8
+      {"/translate_t?text=%ff%c3&sl=en&tl=es", "??", "en"},         // not UTF-8
       {"/translate_t?text=%E2%82%AC&x&sl=en&tl=es", "€", "en"},
   };
   for (const auto& c : kCases) {
@@ -42,10 +42,14 @@ TEST(TranslateRequestTest, MalformedRequestsAreRefused) {
     const char* target;
     int status;
   } kCases[] = {
-      {"/translate_t?text=%zz&sl=en&tl=es", 400}, {"/translate_t?text=a%2&sl=en&tl=es", 400},
-      {"/translate_t?text=a&sl=en&tl=es%", 400},  {"/translate_t?text=a&sl=en", 400},
-      {"/translate_t", 400},                      {"/translate?text=a&sl=en&tl=es", 404},
-      {"/", 404},                                 {"/translate_tx?text=a&sl=en&tl=es", 404},
+      {"/translate_t?text=%zz&sl=en&tl=es", 400},
+      {"/translate_t?text=a%2&sl=en&tl=es", 400},
+      {"/translate_t?text=a&sl=en&tl=es%", 400},
+      {"/translate_t?text=a&sl=en", 400},
+      {"/translate_t", 400},
+      {"/translate?text=a&sl=en&tl=es", 404},
+      {"/", 404},
+      {"/translate_tx?text=a&sl=en&tl=es", 404},
   };
   for (const auto& c : kCases) {
     TranslateRequest r = ParseTranslateRequest(c.target);
@@ -55,9 +59,9 @@ TEST(TranslateRequestTest, MalformedRequestsAreRefused) {
 }
 
 TEST(TranslateRequestTest, PageCarriesTheMarkerAndEscapedText) {
-  EXPECT_EQ(TranslationPage("a <b> & \"c\" 'd'").find("@ # @ a &lt;b&gt; &amp; &quot;c&quot; "
-                                                       "&#39;d&#39;</span>") != std::string::npos,
-            true);
+  EXPECT_NE(TranslationPage("a <b> & \"c\" 'd'")
+                .find("@ # @ a &lt;b&gt; &amp; &quot;c&quot; &#39;d&#39;</span>"),
+            std::string::npos);
 }
 
 TEST(TranslationRouteTest, DirectPivotAndMissing) {
@@ -67,12 +71,18 @@ TEST(TranslationRouteTest, DirectPivotAndMissing) {
     const char* target;
     Route route;
   } kCases[] = {
-      {"en", "es", {"eng-spa"}},           {"es", "pt", {"es-pt_BR"}},
-      {"pt", "es", {"pt-es"}},             {"it", "es", {"ita-spa"}},
-      {"en", "pt", {"eng-spa", "es-pt_BR"}}, {"pt", "en", {"pt-es", "spa-eng"}},
-      {"fr", "it", {"fr-es", "spa-ita"}},  {"it", "pt", {"ita-spa", "es-pt_BR"}},
-      {"pt", "fr", {"pt-es", "es-fr"}},    {"de", "pt", {}},
-      {"pt", "de", {}},                    {"en", "en", {}},
+      {"en", "es", {"eng-spa"}},
+      {"es", "pt", {"es-pt_BR"}},
+      {"pt", "es", {"pt-es"}},
+      {"it", "es", {"ita-spa"}},
+      {"en", "pt", {"eng-spa", "es-pt_BR"}},
+      {"pt", "en", {"pt-es", "spa-eng"}},
+      {"fr", "it", {"fr-es", "spa-ita"}},
+      {"it", "pt", {"ita-spa", "es-pt_BR"}},
+      {"pt", "fr", {"pt-es", "es-fr"}},
+      {"de", "pt", {}},
+      {"pt", "de", {}},
+      {"en", "en", {}},
       {"xx", "es", {}},
   };
   for (const auto& c : kCases) {

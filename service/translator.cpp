@@ -12,8 +12,8 @@ struct Direction {
   std::string_view source, target, mode;
 };
 constexpr Direction kDirections[] = {
-    {"en", "es", "eng-spa"}, {"es", "en", "spa-eng"},  {"es", "pt", "es-pt_BR"},
-    {"pt", "es", "pt-es"},   {"fr", "es", "fr-es"},    {"es", "fr", "es-fr"},
+    {"en", "es", "eng-spa"}, {"es", "en", "spa-eng"}, {"es", "pt", "es-pt_BR"},
+    {"pt", "es", "pt-es"},   {"fr", "es", "fr-es"},   {"es", "fr", "es-fr"},
     {"es", "it", "spa-ita"}, {"it", "es", "ita-spa"},
 };
 constexpr std::string_view kPivot = "es";

@@ -29,8 +29,7 @@ struct TranslationResult {
 // the same pipeline take turns, different pipelines work in parallel.
 class Translator final {
  public:
-  explicit Translator(std::string modes_dir = "/usr/share/apertium/modes",
-                      int timeout_ms = 10000);
+  explicit Translator(std::string modes_dir = "/usr/share/apertium/modes", int timeout_ms = 10000);
 
   TranslationResult Translate(std::string_view source, std::string_view target,
                               std::string_view text);

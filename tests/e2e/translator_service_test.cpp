@@ -19,8 +19,8 @@ namespace tessaron {
 namespace {
 
 std::string Query(std::string_view text_encoded, std::string_view sl, std::string_view tl) {
-  return "/translate_t?hl=&ie=UTF-8&text=@%23@" + std::string(text_encoded) + "&sl=" +
-         std::string(sl) + "&tl=" + std::string(tl);
+  return "/translate_t?hl=&ie=UTF-8&text=@%23@" + std::string(text_encoded) +
+         "&sl=" + std::string(sl) + "&tl=" + std::string(tl);
 }
 
 // The translation in a page: after "@ # @ ", up to "</span>".
