@@ -1,11 +1,14 @@
 #include "tools/unit_phonemes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tessaron {
 namespace {
 
 enum class Mark { kNone, kClosed, kNasal };
+
+constexpr char kLetters[] = "aeiouwybcdfgjklmnpqrstvxzh";
 
 struct Token {
   std::string symbol;  // of our alphabet, lower case
@@ -35,7 +38,7 @@ bool Tokenize(std::string_view body, std::vector<Token>* tokens, std::string* wh
     char c = body[i++];
     if (std::strchr("aeiou", c) != nullptr && c != '\0') {
       tokens->push_back({std::string(1, c), true});
-    } else if (c != '\0' && std::strchr("wybcdfgjklmnpqrstvxzh", c) != nullptr) {
+    } else if (c != '\0' && std::strchr(kLetters, c) != nullptr) {
       tokens->push_back({std::string(1, c)});
     } else {
       *why = std::string("symbol '") + c + "' is not in the phoneme alphabet";
@@ -76,7 +79,36 @@ const char* OtherPhoneme(const std::string& s, bool alone) {
   return nullptr;  // spelled the same in espeak-ng
 }
 
+// The name without "$" and without its mark, in lower case.
+std::string Body(std::string_view unit, Mark* mark) {
+  std::string_view body = unit.substr(std::min<size_t>(1, unit.size()));
+  *mark = Mark::kNone;
+  if (EndsWith(body, "CIRC")) {
+    *mark = Mark::kClosed;
+    body.remove_suffix(4);
+  } else if (EndsWith(body, "TIL")) {
+    *mark = Mark::kNasal;
+    body.remove_suffix(3);
+  }
+  std::string lower(body);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
+
+bool InPhonemeAlphabet(std::string_view unit, char* stranger) {
+  Mark mark;
+  for (char c : Body(unit, &mark)) {
+    if (c == '\0' || std::strchr(kLetters, c) == nullptr) {
+      *stranger = c;
+      return false;
+    }
+  }
+  return true;
+}
 
 bool EspeakPhonemesForUnit(std::string_view unit, std::vector<std::string>* phonemes,
                            std::string* why) {
@@ -85,23 +117,12 @@ bool EspeakPhonemesForUnit(std::string_view unit, std::vector<std::string>* phon
     *why = "a database unit name starts with '$' and has more";
     return false;
   }
-  std::string_view body = unit.substr(1);
-  if (body == "NN") {
+  if (unit.substr(1) == "NN") {
     phonemes->push_back("N");
     return true;
   }
-  Mark mark = Mark::kNone;
-  if (EndsWith(body, "CIRC")) {
-    mark = Mark::kClosed;
-    body.remove_suffix(4);
-  } else if (EndsWith(body, "TIL")) {
-    mark = Mark::kNasal;
-    body.remove_suffix(3);
-  }
-  std::string lower(body);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  Mark mark;
+  std::string lower = Body(unit, &mark);
   std::vector<Token> tokens;
   if (lower.empty() || !Tokenize(lower, &tokens, why)) {
     if (lower.empty()) *why = "no sound before the mark";

@@ -26,6 +26,10 @@ namespace tessaron {
 bool EspeakPhonemesForUnit(std::string_view unit, std::vector<std::string>* phonemes,
                            std::string* why);
 
+// Whether every letter of a unit's name belongs to the alphabet above, whatever else may
+// keep it from being recorded; otherwise *stranger is the first letter that does not.
+bool InPhonemeAlphabet(std::string_view unit, char* stranger);
+
 }  // namespace tessaron
 
 #endif  // TESSARON_TOOLS_UNIT_PHONEMES_H_

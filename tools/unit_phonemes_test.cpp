@@ -59,5 +59,15 @@ TEST(UnitPhonemesTest, RejectsWhatItCannotRecord) {
   }
 }
 
+TEST(UnitPhonemesTest, TellsALetterOutsideTheAlphabet) {
+  char stranger = 0;
+  EXPECT_TRUE(InPhonemeAlphabet("$TCHAYTIL", &stranger));
+  EXPECT_TRUE(InPhonemeAlphabet("$KCIRC", &stranger));  // not recordable, but all ours
+  EXPECT_FALSE(InPhonemeAlphabet("$K'A", &stranger));
+  EXPECT_EQ(stranger, '\'');
+  EXPECT_FALSE(InPhonemeAlphabet("$K\xC7" "A", &stranger));
+  EXPECT_EQ(stranger, '\xC7');
+}
+
 }  // namespace
 }  // namespace tessaron

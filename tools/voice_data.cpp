@@ -147,6 +147,17 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
 
   std::string index, samples;
   std::vector<std::string> failures;
+  // A unit with a letter the alphabet lacks means the rules grew a symbol this generator
+  // does not know: every word using it would lose a sound, so that is an error, not a
+  // missing unit.
+  for (const auto& [unit, uses] : collector.missing()) {
+    char stranger = 0;
+    if (!InPhonemeAlphabet(unit, &stranger)) {
+      failures.push_back("unit " + unit + " (asked for " + std::to_string(uses) + " times) has '" +
+                         std::string(1, stranger) +
+                         "', which the phoneme alphabet of tools/unit_phonemes.h lacks");
+    }
+  }
   // std::map orders the names by bytes, shorter first: the order the index needs.
   for (const auto& [unit, uses] : collector.held()) {
     std::vector<uint8_t> unit_samples;
