@@ -41,8 +41,7 @@ SynthData* OpenDatabase() {
                 {"$KATIL", 800}, {"$NN", 100},    {"$S", 65535}, {"$ZA", 0}};
   std::string index, samples;
   for (const auto& u : kUnits) {
-    index += tessaron::EncodeIndexRecord(u.name,
-                                         {static_cast<uint32_t>(samples.size()), u.length});
+    index += tessaron::EncodeIndexRecord(u.name, {static_cast<uint32_t>(samples.size()), u.length});
     samples.append(u.length, static_cast<char>(0x40 + samples.size() % 64));
   }
   index += tessaron::EncodeIndexRecord("$ZZ", {0xFFFFFF00u, 5000});  // past the file's end
@@ -64,8 +63,8 @@ class CheckingPlayer final : public tessaron::SpeechPlayer {
  public:
   void PlayWaveAndWait(const uint8_t* image, size_t size) override {
     if (size <= 44 || size > 64000 || std::memcmp(image, "RIFF", 4) != 0) abort();
-    uint32_t data_size = image[40] | image[41] << 8 | image[42] << 16 |
-                         static_cast<uint32_t>(image[43]) << 24;
+    uint32_t data_size =
+        image[40] | image[41] << 8 | image[42] << 16 | static_cast<uint32_t>(image[43]) << 24;
     if (data_size != size - 44) abort();
   }
   bool IsSpeaking() override { return false; }
@@ -81,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   timing.least_length = static_cast<int8_t>(data[1]) * 20;
   timing.word_gap = static_cast<int8_t>(data[2]) * 40;
   CheckingPlayer player;
-  tessaron::SpeakPhonemesWith(
-      std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3), *database, timing,
-      &player);
+  tessaron::SpeakPhonemesWith(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3),
+                              *database, timing, &player);
   return 0;
 }

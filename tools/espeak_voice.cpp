@@ -24,7 +24,8 @@ int CollectSamples(short* wav, int count, espeak_EVENT* events) {
     int64_t at = static_cast<int64_t>(std::max(e->audio_position, 0)) * current_rate / 1000;
     current->starts.push_back(static_cast<size_t>(at));
   }
-  if (wav != nullptr && count > 0) current->samples.insert(current->samples.end(), wav, wav + count);
+  if (wav != nullptr && count > 0)
+    current->samples.insert(current->samples.end(), wav, wav + count);
   return 0;
 }
 

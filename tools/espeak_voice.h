@@ -19,9 +19,9 @@ struct Rendering {
 };
 
 struct VoiceSettings {
-  int rate = 175;         // words per minute
-  int pitch = 50;         // 0 to 100
-  int pitch_range = 50;   // 0 (monotone) to 100
+  int rate = 175;        // words per minute
+  int pitch = 50;        // 0 to 100
+  int pitch_range = 50;  // 0 (monotone) to 100
 };
 
 class EspeakVoice final {

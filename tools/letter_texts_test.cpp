@@ -33,11 +33,26 @@ TEST(LetterTextsTest, EveryPrintableCharacterHasARecording) {
 
 TEST(LetterTextsTest, EveryNamedRecordingOfSpeechExists) {
   std::set<std::string> names = Names();
-  std::vector<const char*> wanted = {
-      recording::kLeadingZero, recording::kMinus, recording::kHour, recording::kHours,
-      recording::kMinute, recording::kMinutes, recording::kFirstOfMonth, recording::kOf,
-      recording::kAnd, "_DEL", "_VELOC", "_FALACI", "_FALDLG", "_APFCPO", "_APICPO",
-      "_CPOAPA", "dtmf_0", "dtmf_9", "dtmf_X", "dtmf_#"};
+  std::vector<const char*> wanted = {recording::kLeadingZero,
+                                     recording::kMinus,
+                                     recording::kHour,
+                                     recording::kHours,
+                                     recording::kMinute,
+                                     recording::kMinutes,
+                                     recording::kFirstOfMonth,
+                                     recording::kOf,
+                                     recording::kAnd,
+                                     "_DEL",
+                                     "_VELOC",
+                                     "_FALACI",
+                                     "_FALDLG",
+                                     "_APFCPO",
+                                     "_APICPO",
+                                     "_CPOAPA",
+                                     "dtmf_0",
+                                     "dtmf_9",
+                                     "dtmf_X",
+                                     "dtmf_#"};
   for (const char* n : recording::kWeekdays) wanted.push_back(n);
   for (const char* n : recording::kMonths) wanted.push_back(n);
   for (const char* n : recording::kNumberWords) wanted.push_back(n);
@@ -47,10 +62,10 @@ TEST(LetterTextsTest, EveryNamedRecordingOfSpeechExists) {
 TEST(LetterTextsTest, EveryLetterHasASpellingWord) {
   std::set<std::string> names = Names();
   for (int code = 0; code < 256; ++code) {
-    bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
-                  (code >= 192 && code != 215 && code != 247 && code != 208 && code != 240 &&
-                   code != 222 && code != 254 && code != 223 && code != 198 && code != 230 &&
-                   code != 216 && code != 248);
+    bool letter =
+        (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+        (code >= 192 && code != 215 && code != 247 && code != 208 && code != 240 && code != 222 &&
+         code != 254 && code != 223 && code != 198 && code != 230 && code != 216 && code != 248);
     EXPECT_EQ(names.count("_FON" + std::to_string(code)), letter ? 1u : 0u) << code;
   }
 }

@@ -66,9 +66,8 @@ const char* OtherPhoneme(const std::string& s, bool alone) {
     const char* ours;
     const char* espeak;
   } kTable[] = {
-      {"tch", "tS"}, {"dj", "dZ"}, {"nh", "n^"}, {"lh", "l^"}, {"rr", "x"}, {"w", "w"},
-      {"y", "j"},    {"c", "k"},   {"q", "k"},   {"x", "S"},   {"j", "Z"},  {"r", "*"},
-      {"h", ""},
+      {"tch", "tS"}, {"dj", "dZ"}, {"nh", "n^"}, {"lh", "l^"}, {"rr", "x"}, {"w", "w"}, {"y", "j"},
+      {"c", "k"},    {"q", "k"},   {"x", "S"},   {"j", "Z"},   {"r", "*"},  {"h", ""},
   };
   // Alone, r and l close a syllable: the r is not a tap there and the l is spoken u.
   if (alone && s == "r") return "r";

@@ -22,32 +22,20 @@ TEST(UnitPhonemesTest, MapsTheAlphabet) {
     const char* unit;
     const char* phonemes;
   } kCases[] = {
-      {"$KA", "k ' a"},
-      {"$KE", "k ' E"},          // e and o are open unless closed
-      {"$KECIRC", "k ' e"},
-      {"$KOCIRC", "k ' o"},
-      {"$KACIRC", "k ' &"},      // a closed is the reduced a
-      {"$KATIL", "k ' &~"},
-      {"$PITIL", "p ' i~"},
-      {"$AWTIL", "' &~ w"},      // the mark goes to the vowel before a final semivowel
-      {"$EYCIRC", "' e j"},
-      {"$OYTIL", "' o~ j"},
-      {"$TCHA", "tS ' a"},
-      {"$DJI", "dZ ' i"},
-      {"$NHA", "n^ ' a"},
-      {"$LHO", "l^ ' O"},
-      {"$RRA", "x ' a"},
-      {"$RA", "* ' a"},
-      {"$XA", "S ' a"},
-      {"$JA", "Z ' a"},
-      {"$KWA", "k w ' a"},
-      {"$QUA", "k ' u a"},      // only the first vowel is stressed
-      {"$KSI", "k s ' i"},
-      {"$HA", "' a"},            // h is silent
-      {"$NN", "N"},
-      {"$L", "w"},               // alone, l closes a syllable
-      {"$R", "r"},
-      {"$S", "s"},
+      {"$KA", "k ' a"},     {"$KE", "k ' E"},  // e and o are open unless closed
+      {"$KECIRC", "k ' e"}, {"$KOCIRC", "k ' o"},
+      {"$KACIRC", "k ' &"},  // a closed is the reduced a
+      {"$KATIL", "k ' &~"}, {"$PITIL", "p ' i~"},
+      {"$AWTIL", "' &~ w"},  // the mark goes to the vowel before a final semivowel
+      {"$EYCIRC", "' e j"}, {"$OYTIL", "' o~ j"},
+      {"$TCHA", "tS ' a"},  {"$DJI", "dZ ' i"},
+      {"$NHA", "n^ ' a"},   {"$LHO", "l^ ' O"},
+      {"$RRA", "x ' a"},    {"$RA", "* ' a"},
+      {"$XA", "S ' a"},     {"$JA", "Z ' a"},
+      {"$KWA", "k w ' a"},  {"$QUA", "k ' u a"},  // only the first vowel is stressed
+      {"$KSI", "k s ' i"},  {"$HA", "' a"},       // h is silent
+      {"$NN", "N"},         {"$L", "w"},          // alone, l closes a syllable
+      {"$R", "r"},          {"$S", "s"},
       {"$Y", "j"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Phonemes(c.unit), c.phonemes) << c.unit;
@@ -65,7 +53,10 @@ TEST(UnitPhonemesTest, TellsALetterOutsideTheAlphabet) {
   EXPECT_TRUE(InPhonemeAlphabet("$KCIRC", &stranger));  // not recordable, but all ours
   EXPECT_FALSE(InPhonemeAlphabet("$K'A", &stranger));
   EXPECT_EQ(stranger, '\'');
-  EXPECT_FALSE(InPhonemeAlphabet("$K\xC7" "A", &stranger));
+  EXPECT_FALSE(
+      InPhonemeAlphabet("$K\xC7"
+                        "A",
+                        &stranger));
   EXPECT_EQ(stranger, '\xC7');
 }
 

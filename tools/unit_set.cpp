@@ -44,8 +44,8 @@ void UnitCollector::AddUnit(const std::string& name) {
 
 std::vector<std::string> SystematicUnits() {
   static const char* const kOnsets[] = {
-      "",  "b", "d", "f", "g", "k", "l", "m",  "n",  "p",  "r",   "s",  "t",  "v",
-      "x", "j", "z", "rr", "nh", "lh", "tch", "dj", "kw", "gw",
+      "",  "b", "d", "f", "g", "k",  "l",  "m",  "n",   "p",  "r",  "s",
+      "t", "v", "x", "j", "z", "rr", "nh", "lh", "tch", "dj", "kw", "gw",
   };
   static const char* const kVowels[] = {"a", "e", "i", "o", "u"};
   static const char* const kClosable[] = {"a", "e", "o"};
@@ -69,8 +69,8 @@ std::vector<std::string> SystematicUnits() {
     }
   }
   // Single sounds, and the nasal ending.
-  for (const char* s : {"b", "d", "f", "g", "k", "l", "m", "n", "p", "r", "s", "t", "v", "x",
-                        "j", "z", "rr", "nh", "lh", "tch", "dj", "w", "y"}) {
+  for (const char* s : {"b", "d", "f", "g", "k",  "l",  "m",  "n",   "p",  "r", "s", "t",
+                        "v", "x", "j", "z", "rr", "nh", "lh", "tch", "dj", "w", "y"}) {
     units.push_back(std::string("$") + s);
   }
   units.push_back("$nn");

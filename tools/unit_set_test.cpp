@@ -22,8 +22,8 @@ TEST(UnitCollectorTest, TakesTheFallbacksOfUnitsTheDatabaseCannotHold) {
 
 TEST(SystematicUnitsTest, CoversSyllablesMarksDiphthongsAndSingleSounds) {
   std::vector<std::string> units = SystematicUnits();
-  for (const char* u : {"$ka", "$kaTIL", "$keCIRC", "$tchu", "$nhaTIL", "$lhoCIRC", "$a",
-                        "$oTIL", "$awTIL", "$eyCIRC", "$oy", "$s", "$rr", "$nn", "$kwa"}) {
+  for (const char* u : {"$ka", "$kaTIL", "$keCIRC", "$tchu", "$nhaTIL", "$lhoCIRC", "$a", "$oTIL",
+                        "$awTIL", "$eyCIRC", "$oy", "$s", "$rr", "$nn", "$kwa"}) {
     EXPECT_NE(std::find(units.begin(), units.end(), u), units.end()) << u;
   }
   std::set<std::string> unique(units.begin(), units.end());

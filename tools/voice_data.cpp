@@ -22,8 +22,8 @@ constexpr double kUnitGain = 1.4;
 constexpr double kWordGain = 1.2;
 // Units: what is kept around the sound, in 11 025 Hz samples. A unit that starts with a
 // stop keeps its closure, which is silent but part of the consonant.
-constexpr size_t kUnitLead = 110;          // 10 ms
-constexpr size_t kStopClosureLead = 440;   // 40 ms
+constexpr size_t kUnitLead = 110;         // 10 ms
+constexpr size_t kStopClosureLead = 440;  // 40 ms
 constexpr size_t kUnitTail = 55;
 constexpr size_t kUnitFade = 44;
 // Words and letters: a little air on both sides.
@@ -76,12 +76,12 @@ bool RecordPhonemes(EspeakVoice& voice, const std::vector<std::string>& phonemes
   // i and a following vowel.
   r.phonemes.erase(std::remove(r.phonemes.begin(), r.phonemes.end(), ";"), r.phonemes.end());
   if (r.phonemes != expected) {
-    *error = "asked espeak-ng for [" + Joined(expected) + "] and it spoke [" +
-             Joined(r.phonemes) + "]";
+    *error =
+        "asked espeak-ng for [" + Joined(expected) + "] and it spoke [" + Joined(r.phonemes) + "]";
     return false;
   }
-  *samples = Finish(r.samples, StartsWithStop(expected) ? kStopClosureLead : kUnitLead,
-                    kUnitTail, kUnitFade, kUnitGain);
+  *samples = Finish(r.samples, StartsWithStop(expected) ? kStopClosureLead : kUnitLead, kUnitTail,
+                    kUnitFade, kUnitGain);
   if (samples->empty()) {
     *error = "nothing audible was recorded for [" + Joined(phonemes) + "]";
     return false;
@@ -167,8 +167,8 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
       continue;
     }
     size_t length = std::min<size_t>(unit_samples.size(), 65535);
-    index += EncodeIndexRecord(unit, {static_cast<uint32_t>(samples.size()),
-                                      static_cast<uint16_t>(length)});
+    index += EncodeIndexRecord(
+        unit, {static_cast<uint32_t>(samples.size()), static_cast<uint16_t>(length)});
     samples.append(reinterpret_cast<const char*>(unit_samples.data()), length);
   }
   if (!failures.empty()) {
@@ -207,8 +207,7 @@ bool VoiceDataWriter::WriteLetters(std::string* error) {
   return true;
 }
 
-bool VoiceDataWriter::CopyFile(const std::string& from, const std::string& to,
-                               std::string* error) {
+bool VoiceDataWriter::CopyFile(const std::string& from, const std::string& to, std::string* error) {
   std::string bytes;
   if (!ReadWholeFile(from, &bytes)) {
     *error = "cannot read " + from;

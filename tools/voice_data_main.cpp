@@ -54,8 +54,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       return false;
     }
   }
-  return !o->rules.empty() && !o->exceptions.empty() && !o->out.empty() &&
-         !o->base.empty() && o->base.size() <= 8;
+  return !o->rules.empty() && !o->exceptions.empty() && !o->out.empty() && !o->base.empty() &&
+         o->base.size() <= 8;
 }
 
 // Every k-th word of the list, so that at most `limit` are taken from all over it.
@@ -120,10 +120,11 @@ int Run(const Options& o) {
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("make_voice_data: %zu words, %d units asked for, %zu units recorded, "
-              "%zu names missing (%d uses), %zu recordings, %.1f s\n",
-              words.size(), report.requested, report.held, report.missing.size(),
-              report.missing_uses, writer.recordings_written(), seconds);
+  std::printf(
+      "make_voice_data: %zu words, %d units asked for, %zu units recorded, "
+      "%zu names missing (%d uses), %zu recordings, %.1f s\n",
+      words.size(), report.requested, report.held, report.missing.size(), report.missing_uses,
+      writer.recordings_written(), seconds);
   std::string most;
   for (size_t i = 0; i < report.missing.size() && i < 12; ++i) {
     most += " " + report.missing[i].first + "(" + std::to_string(report.missing[i].second) + ")";

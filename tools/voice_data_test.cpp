@@ -39,7 +39,8 @@ TEST_F(VoiceDataTest, RecordsAUnitAsOneTrimmedSyllable) {
   EXPECT_EQ(ka.back(), 128);
   EXPECT_GT(*std::max_element(ka.begin(), ka.end()), 200);
   // The stop keeps its closure: silence first, then the burst.
-  EXPECT_TRUE(std::all_of(ka.begin(), ka.begin() + 200, [](uint8_t v) { return v > 120 && v < 136; }));
+  EXPECT_TRUE(
+      std::all_of(ka.begin(), ka.begin() + 200, [](uint8_t v) { return v > 120 && v < 136; }));
   ASSERT_TRUE(RecordUnit(*voice_, "$S", &s, &error)) << error;
   EXPECT_LT(s.size(), ka.size());
 }
@@ -58,11 +59,11 @@ TEST_F(VoiceDataTest, FailsWhenEspeakSpeaksSomethingElse) {
 TEST_F(VoiceDataTest, EveryMappedSoundIsOneEspeakKnows) {
   std::string error;
   std::vector<uint8_t> samples;
-  for (const char* unit : {"$BA", "$DE", "$FI", "$GO", "$KU", "$LA", "$MECIRC", "$NOCIRC",
-                           "$PATIL", "$RETIL", "$SITIL", "$TOTIL", "$VUTIL", "$XA", "$JA",
-                           "$ZA", "$RRA", "$NHA", "$LHA", "$TCHA", "$DJA", "$KWA", "$AW",
-                           "$AYTIL", "$EYCIRC", "$OYTIL", "$UYTIL", "$NN", "$L", "$R", "$S",
-                           "$W", "$Y", "$KSI"}) {
+  for (const char* unit :
+       {"$BA",    "$DE",    "$FI",    "$GO",    "$KU", "$LA",    "$MECIRC", "$NOCIRC", "$PATIL",
+        "$RETIL", "$SITIL", "$TOTIL", "$VUTIL", "$XA", "$JA",    "$ZA",     "$RRA",    "$NHA",
+        "$LHA",   "$TCHA",  "$DJA",   "$KWA",   "$AW", "$AYTIL", "$EYCIRC", "$OYTIL",  "$UYTIL",
+        "$NN",    "$L",     "$R",     "$S",     "$W",  "$Y",     "$KSI"}) {
     EXPECT_TRUE(RecordUnit(*voice_, unit, &samples, &error)) << error;
   }
 }
