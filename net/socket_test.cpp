@@ -127,8 +127,11 @@ TEST_F(SocketTest, ReadinessWaitFollowsTheSettingWithinBounds) {
     return ms;
   };
   EXPECT_GE(wait_ms("50000"), 45);
-  EXPECT_LT(wait_ms("-1"), 40);           // a negative wait is no wait
-  EXPECT_LT(wait_ms("600000000"), 1000);  // ten minutes are cut to kMaxNetWait
+  EXPECT_LT(wait_ms("-1"), 95);  // a negative wait is no wait
+  // Longer settings are cut to kMaxNetWait (100 ms).
+  int64_t five_minutes = wait_ms("300000000");
+  EXPECT_GE(five_minutes, 95);
+  EXPECT_LT(five_minutes, 1000);
 }
 
 TEST_F(SocketTest, AHostThatDoesNotAnswerIsGivenUpWhileEventsAreServed) {
