@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/translation_request.h"
+#include "base/cp1252.h"
 #include "console/clock.h"
 #include "console/headless.h"
 #include "net/loopback.h"
@@ -25,9 +26,10 @@ namespace {
 // Ten words.
 constexpr char kPhrase[] = "The old man walks his small dog in the park today.";
 
+// Started once for all benchmarks; stopped when the program ends.
 ServiceProcess& Service() {
-  static ServiceProcess* service = new ServiceProcess(TESSARON_TRANSLATOR_BINARY);
-  return *service;
+  static ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+  return service;
 }
 
 void BM_FetchTranslationWarm(benchmark::State& state) {
@@ -49,7 +51,7 @@ void BM_FetchTranslationWarm(benchmark::State& state) {
       break;
     }
   }
-  state.SetLabel(std::string("en-") + target + ": " + translation);
+  state.SetLabel(std::string("en-") + target + ": " + Cp1252ToUtf8(translation));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FetchTranslationWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
