@@ -30,8 +30,8 @@ constexpr char kParagraph[] =
     "http://www.exemplo.com.br para saber mais. Deseja fazer mais tradu\xe7\xf5"
     "es? Tecle "
     "enter para continuar ou esc para sair. O guarda-chuva ficou na casa do vizinho, que "
-    "mora no n\xfamero 1234 da rua das Flores (perto da pra\xe7"
-    "a).";
+    "mora no n\xfamero 1234 da rua das Flores (perto da pra\347a). Obrigado por usar o "
+    "programa, e boa sorte com as suas tradu\347\365es.";
 
 std::string ThousandWords() {
   std::string text;
