@@ -40,7 +40,7 @@ class ScriptedServer {
   }
   // From due_ms on, `total` bytes of `fill`, as fast as the client takes them.
   void Flood(int64_t due_ms, size_t total, char fill) {
-    Alarm(due_ms, [this, due_ms, total, fill] {
+    Alarm(due_ms, [this, total, fill] {
       std::string chunk(std::min<size_t>(total, 1 << 16), fill);
       size_t n = WriteSome(Peer(), chunk);
       written_ += n;
