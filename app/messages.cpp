@@ -86,6 +86,12 @@ std::string MessageText(std::string_view key) {
   return "--> Mensagem inv\xe1lida: " + std::string(key);
 }
 
+std::vector<std::string_view> MessageKeys() {
+  std::vector<std::string_view> keys;
+  for (const Message& m : kCatalogue) keys.push_back(m.key);
+  return keys;
+}
+
 void SetMessageVoice(MessageVoice* voice) { message_voice = voice; }
 
 void SayMessage(std::string_view key, int count) {

@@ -6,12 +6,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaron {
 
 // The text of a key (cp1252, exactly as the catalogue holds it). Keys are compared byte for
 // byte; an unknown key gives "--> Mensagem inválida: " followed by the key.
 std::string MessageText(std::string_view key);
+
+// Every key of the catalogue, in catalogue order (for checks that go through them all).
+std::vector<std::string_view> MessageKeys();
 
 // How SayMessage is heard. The program binds it to speech routing (RecordingExists,
 // PlaySoundFile and SpeakText) at start-up; tests bind a recorder.

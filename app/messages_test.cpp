@@ -63,6 +63,11 @@ TEST(MessageTextTest, EveryEntryExactly) {
   };
   EXPECT_EQ(std::size(kCatalogue), 41u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
+
+  // MessageKeys lists the same keys, in the same order.
+  std::vector<std::string_view> expected;
+  for (const auto& m : kCatalogue) expected.push_back(m.key);
+  EXPECT_EQ(MessageKeys(), expected);
 }
 
 TEST(MessageTextTest, UnknownKeysAreNamed) {

@@ -28,16 +28,6 @@
 namespace tessaron {
 namespace {
 
-// The keys of the catalogue.
-constexpr const char* kMessageKeys[] = {
-    "TRINIC",   "TRGOOGLE", "TRFIM",    "TRUSO1",   "TRUSO2",   "TRUSO3",   "TRENTER",
-    "TRLINORG", "TRLINDST", "TRDESIST", "TRTIPORI", "TREDICAO", "TREDITAV", "TRTRARQ",
-    "TRAREATR", "TRTIPDST", "TRINFARQ", "TRINFGER", "TRARQEXI", "TRPOSPAR", "TRINITRD",
-    "TRTECFR1", "TRTECFR2", "TRTECFR3", "TRTECFRA", "TREDIT",   "TRNOGOOG", "TRMAIS",
-    "TRARQVAD", "TRTRANSF", "TRSUBADI", "TRERRARQ", "TRARQNAO", "TRERRABR", "TRLIMIT",
-    "TRERRO",   "TRERTRAB", "TRPARAG",  "TRSELEC",  "TRPARA",   "TRTECENT",
-};
-
 class MessageSpeechTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +108,9 @@ class MessageSpeechTest : public ::testing::Test {
 };
 
 TEST_F(MessageSpeechTest, EveryMessageIsHeardWithoutFallbacks) {
-  for (const char* key : kMessageKeys) {
+  const std::vector<std::string_view> keys = MessageKeys();
+  ASSERT_EQ(keys.size(), 41u);
+  for (std::string_view key : keys) {
     const std::string text = MessageText(key);
     ASSERT_FALSE(text.starts_with("-->")) << key << " is not in the catalogue";
     EXPECT_EQ(Missing(text), std::vector<std::string>{}) << key << ": " << text;

@@ -1,0 +1,128 @@
+// tessaron: the program's current shell, until interactive mode (language and destination
+// choice, file chooser, line editor) exists. Start-up and shut-down run as the finished
+// program runs them; between them a plain loop translates typed phrases from one language
+// to another: Portuguese to English, or the two codes given on the command line.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/message_voice.h"
+#include "app/messages.h"
+#include "app/translation_request.h"
+#include "console/console.h"
+#include "net/socket.h"
+#include "speech/audio_device.h"
+#include "speech/config.h"
+#include "speech/routing.h"
+#include "speech/speech_control.h"
+
+namespace tessaron {
+namespace {
+
+constexpr std::string_view kVersion = "2.0";
+constexpr std::string_view kLanguages[] = {"en", "pt", "es", "fr", "it", "de"};
+
+// The code in lower case when it is one of the languages offered, else "".
+std::string KnownLanguage(std::string_view code) {
+  std::string lower(code);
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::string_view language : kLanguages) {
+    if (lower == language) return lower;
+  }
+  return "";
+}
+
+void StartSpeech() {
+  // The program directory is where the recordings of messages are looked for.
+  InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"));
+  UseSpeechForMessages();
+}
+
+void Banner() {
+  TextBackground(1);
+  SayMessage("TRINIC", 0);
+  WriteLnSpoken(kVersion);
+  TextBackground(0);
+  std::cout << "\n\n";
+  TextColor(2);
+  SayMessage("TRGOOGLE", -2);
+  TextColor(15);
+  // A key pressed meanwhile cuts the banner short.
+  while (IsSpeaking()) Delay(100);
+}
+
+// Usage, a wait for Enter, and the end: no farewell, the socket layer never started.
+[[noreturn]] void Usage() {
+  SayMessage("TRUSO1", 1);
+  SayMessage("TRUSO2", 1);
+  SayMessage("TRUSO3", 2);
+  SayMessage("TRENTER", 1);
+  std::string line;
+  std::getline(std::cin, line);
+  EndSpeech();
+  DoneConsole();
+}
+
+// One phrase translated and said, or the service's status said when it gave none.
+void TranslatePhrase(std::string_view phrase, std::string_view source, std::string_view target) {
+  std::string translation, status;
+  FetchTranslation(phrase, source, target, &translation, &status);
+  // "HTTP/1.0 200 OK" is said as "200 OK".
+  const size_t blank = status.find(' ');
+  if (blank != std::string::npos) status.erase(0, blank + 1);
+  if (status.starts_with("200")) {
+    WriteLnSpoken(translation);
+  } else {
+    SayMessage("TRERRO", 1);
+    WriteLnSpoken(status);
+  }
+  std::cout << '\n';
+}
+
+void TranslatePhrases(std::string_view source, std::string_view target) {
+  SayMessage("TRINITRD", 2);
+  SayMessage("TRTECFR1", 1);
+  std::string phrase;
+  for (;;) {
+    SayMessage("TRTECFRA", 1);
+    if (!std::getline(std::cin, phrase) || phrase.empty()) return;
+    TranslatePhrase(phrase, source, target);
+  }
+}
+
+[[noreturn]] void ShutDown() {
+  std::cout << '\n';
+  SayMessage("TRFIM", 0);
+  NetStop();
+  EndSpeech();  // the farewell is heard to its end
+  DoneConsole();
+}
+
+}  // namespace
+}  // namespace tessaron
+
+int main(int argc, char** argv) {
+  using namespace tessaron;
+  BindStandardStreams();
+  SetAudioDevice(MakeSdlAudioDevice());
+  StartSpeech();
+  Banner();
+
+  std::string source = "pt";
+  std::string target = "en";
+  if (argc != 1) {
+    if (argc != 3) Usage();  // the file job is not available yet
+    source = KnownLanguage(argv[1]);
+    target = KnownLanguage(argv[2]);
+    for (const char* code : {argv[1], argv[2]}) {
+      if (KnownLanguage(code).empty()) WriteLnSpoken("L\xedngua desconhecida: " + std::string(code));
+    }
+    if (source.empty() || target.empty()) Usage();
+  }
+
+  NetStart();
+  SetConsoleTitle("Tessaron");
+  TranslatePhrases(source, target);
+  ShutDown();
+}

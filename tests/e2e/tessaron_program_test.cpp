@@ -1,0 +1,258 @@
+// The tessaron program as users start it: the real binary in a pipe (plain lines out, key
+// bytes in), its sound captured by SDL's disk audio driver, its configuration in a private
+// family directory, and the real translation service on loopback (or none at all).
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "service/service_process.h"
+
+extern char** environ;
+
+namespace tessaron {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Every wait for the program is bounded by this, whatever it does.
+constexpr auto kRunLimit = std::chrono::seconds(60);
+
+// A port nothing listens on: bound for a moment by us, then given back.
+uint16_t UnusedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(s);
+  return ntohs(addr.sin_port);
+}
+
+// One run of the program with its standard input and output on pipes.
+class ProgramRun final {
+ public:
+  ProgramRun(const std::string& dir, const std::vector<std::string>& args,
+             const std::vector<std::string>& env_changes) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string var = *e;
+      bool replaced = var.starts_with("DISPLAY=") || var.starts_with("WAYLAND_DISPLAY=");
+      for (const std::string& change : env_changes) {
+        replaced |= var.starts_with(change.substr(0, change.find('=') + 1));
+      }
+      if (!replaced) env.push_back(var);
+    }
+    env.insert(env.end(), env_changes.begin(), env_changes.end());
+    std::vector<std::string> argv_s = {TESSARON_PROGRAM_BINARY};
+    argv_s.insert(argv_s.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argv_s) argv.push_back(a.data());
+    for (std::string& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_program_ = in[1];
+    from_program_ = out[0];
+    signal(SIGPIPE, SIG_IGN);
+  }
+  ~ProgramRun() {
+    if (pid_ > 0 && exit_code_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (to_program_ >= 0) close(to_program_);
+    if (from_program_ >= 0) close(from_program_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  const std::string& output() const { return output_; }
+
+  // Reads the program's output until `text` has appeared after `from` (true), the output
+  // ends or the run's time is up (false).
+  bool WaitFor(const std::string& text, size_t from = 0) {
+    while (output_.find(text, from) == std::string::npos) {
+      if (!ReadSome()) return false;
+    }
+    return true;
+  }
+  void Type(const std::string& bytes) {
+    (void)!write(to_program_, bytes.data(), bytes.size());
+  }
+  // Closes the program's input, reads the rest of its output and waits for its end; the
+  // exit code, or -1 when it had to be killed.
+  int Finish() {
+    close(to_program_);
+    to_program_ = -1;
+    while (ReadSome()) {
+    }
+    while (Clock::now() < deadline_) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exit_code_;
+      }
+      usleep(20000);
+    }
+    return -1;
+  }
+
+ private:
+  // False when the output has ended or the time is up.
+  bool ReadSome() {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+    if (left.count() <= 0 || from_program_ < 0) return false;
+    pollfd fd{from_program_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[4096];
+    ssize_t n = read(from_program_, buffer, sizeof buffer);
+    if (n <= 0) {
+      close(from_program_);
+      from_program_ = -1;
+      return false;
+    }
+    output_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int to_program_ = -1;
+  int from_program_ = -1;
+  int exit_code_ = -1;
+  std::string output_;
+  const Clock::time_point deadline_ = Clock::now() + kRunLimit;
+};
+
+class TessaronProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string config = DataRoot() + "/KORVAL.INI";
+    if (!std::filesystem::exists(config) ||
+        !std::filesystem::is_directory(DataRoot() + "/som/letras")) {
+      GTEST_SKIP() << "no installation data under " << DataRoot() << " (target voice_data)";
+    }
+    char dir[] = "/tmp/tessaron_program_test.XXXXXX";
+    dir_ = mkdtemp(dir);
+    std::filesystem::create_directories(dir_ + "/xdg/korval");
+    std::ifstream template_file(config, std::ios::binary);
+    configuration_ << template_file.rdbuf();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Starts the program with the data's configuration and the translation service at `port`.
+  std::unique_ptr<ProgramRun> Start(uint16_t port, const std::vector<std::string>& args = {}) {
+    std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
+        << configuration_.str() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
+    return std::make_unique<ProgramRun>(
+        dir_, args,
+        std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
+                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + SoundFile()});
+  }
+  std::string SoundFile() const { return dir_ + "/sound.raw"; }
+
+  // Samples of the captured sound (8-bit, silence 128) that are clearly not silence.
+  size_t LoudSamples() const {
+    std::ifstream in(SoundFile(), std::ios::binary);
+    size_t loud = 0;
+    for (char c; in.get(c);) loud += std::abs(static_cast<unsigned char>(c) - 128) > 8;
+    return loud;
+  }
+
+  std::string dir_;
+  std::stringstream configuration_;
+};
+
+constexpr char kBanner[] = "TESSARON - Orvale - versão 2.0";
+constexpr char kPrompt[] = "Tecle a frase:";
+// "a casa é grande" as the keyboard gives it: cp1252 bytes.
+constexpr char kPhrase[] = "a casa \xe9 grande\n";
+
+TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
+  if (!std::filesystem::exists("/usr/share/apertium/modes/eng-spa.mode")) {
+    GTEST_SKIP() << "Apertium is not installed";
+  }
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+  ASSERT_TRUE(service.running()) << service.first_line();
+  auto run = Start(service.port());
+  ASSERT_TRUE(run->started());
+
+  // Each line is typed once the program asks for it, so no key cuts the speech short.
+  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
+  const size_t asked = run->output().find(kPrompt) + 1;
+  run->Type(kPhrase);
+  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+
+  const std::string& out = run->output();
+  EXPECT_NE(out.find(kBanner), std::string::npos) << out;
+  EXPECT_NE(out.find("house"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Erro"), std::string::npos) << out;
+  EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
+  // A tenth of a second of sound at the least.
+  EXPECT_GT(LoudSamples(), 1100u);
+}
+
+TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
+  auto run = Start(UnusedPort());
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
+  const size_t asked = run->output().find(kPrompt) + 1;
+  run->Type(kPhrase);
+  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+
+  const std::string& out = run->output();
+  EXPECT_NE(out.find("Google translator está inacessível."), std::string::npos) << out;
+  EXPECT_NE(out.find("Erro no Google Translator, código:"), std::string::npos) << out;
+  EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
+}
+
+TEST_F(TessaronProgramTest, AnUnknownLanguageGivesTheUsage) {
+  auto run = Start(UnusedPort(), {"pt", "xx"});
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(run->WaitFor("Tecle enter")) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+
+  const std::string& out = run->output();
+  EXPECT_NE(out.find("Língua desconhecida: xx"), std::string::npos) << out;
+  EXPECT_NE(out.find("Uso: tessaron linguaorig linguadest arqorigem arqdestino"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find(kPrompt), std::string::npos) << out;
+  EXPECT_EQ(out.find("Fim do Tessaron"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tessaron
