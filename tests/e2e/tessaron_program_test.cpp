@@ -7,18 +7,22 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/paths.h"
@@ -49,6 +53,7 @@ uint16_t UnusedPort() {
 // One run of the program with its standard input and output on pipes.
 class ProgramRun final {
  public:
+  // SDL's notes on standard error go to dir/stderr.txt.
   ProgramRun(const std::string& dir, const std::vector<std::string>& args,
              const std::vector<std::string>& env_changes) {
     int in[2], out[2];
@@ -74,6 +79,8 @@ class ProgramRun final {
     if (pid_ == 0) {
       dup2(in[0], 0);
       dup2(out[1], 1);
+      int err = open((dir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err >= 0) dup2(err, 2);
       if (chdir(dir.c_str()) != 0) _exit(127);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
@@ -151,6 +158,49 @@ class ProgramRun final {
   const Clock::time_point deadline_ = Clock::now() + kRunLimit;
 };
 
+// SDL's disk driver starts its file afresh each time the program opens the sound output,
+// so the file is a FIFO that this reader drains, one opening after another, keeping all.
+class SoundCapture final {
+ public:
+  explicit SoundCapture(std::string path) : path_(std::move(path)) {
+    if (mkfifo(path_.c_str(), 0600) != 0) return;
+    reader_ = std::thread([this] {
+      while (!stop_) {
+        int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // waits for the program
+        if (fd < 0) return;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          bytes_.append(buffer, static_cast<size_t>(n));
+        }
+        close(fd);
+      }
+    });
+  }
+  ~SoundCapture() {
+    stop_ = true;
+    // A reader waiting in open() is let go by a writer that comes and goes.
+    int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+    if (reader_.joinable()) reader_.join();
+  }
+  bool ready() const { return reader_.joinable(); }
+  // Samples (8-bit, silence 128) that are clearly not silence.
+  size_t LoudSamples() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t loud = 0;
+    for (char c : bytes_) loud += std::abs(static_cast<unsigned char>(c) - 128) > 8;
+    return loud;
+  }
+
+ private:
+  const std::string path_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string bytes_;
+  std::thread reader_;
+};
+
 class TessaronProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,8 +214,11 @@ class TessaronProgramTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ + "/xdg/korval");
     std::ifstream template_file(config, std::ios::binary);
     configuration_ << template_file.rdbuf();
+    sound_ = std::make_unique<SoundCapture>(dir_ + "/sound.raw");
+    ASSERT_TRUE(sound_->ready());
   }
   void TearDown() override {
+    sound_.reset();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
@@ -176,19 +229,11 @@ class TessaronProgramTest : public ::testing::Test {
     return std::make_unique<ProgramRun>(
         dir_, args,
         std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
-                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + SoundFile()});
-  }
-  std::string SoundFile() const { return dir_ + "/sound.raw"; }
-
-  // Samples of the captured sound (8-bit, silence 128) that are clearly not silence.
-  size_t LoudSamples() const {
-    std::ifstream in(SoundFile(), std::ios::binary);
-    size_t loud = 0;
-    for (char c; in.get(c);) loud += std::abs(static_cast<unsigned char>(c) - 128) > 8;
-    return loud;
+                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"});
   }
 
   std::string dir_;
+  std::unique_ptr<SoundCapture> sound_;
   std::stringstream configuration_;
 };
 
@@ -219,8 +264,9 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
   EXPECT_NE(out.find("house"), std::string::npos) << out;
   EXPECT_EQ(out.find("Erro"), std::string::npos) << out;
   EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
-  // A tenth of a second of sound at the least.
-  EXPECT_GT(LoudSamples(), 1100u);
+  run.reset();
+  // The banner, the prompts, the translation and the farewell: a few seconds of sound.
+  EXPECT_GT(sound_->LoudSamples(), 11025u);
 }
 
 TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
