@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     source = KnownLanguage(argv[1]);
     target = KnownLanguage(argv[2]);
     for (const char* code : {argv[1], argv[2]}) {
-      if (KnownLanguage(code).empty()) WriteLnSpoken("L\xedngua desconhecida: " + std::string(code));
+      if (KnownLanguage(code).empty())
+        WriteLnSpoken("L\xedngua desconhecida: " + std::string(code));
     }
     if (source.empty() || target.empty()) Usage();
   }

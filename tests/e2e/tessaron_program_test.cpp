@@ -2,6 +2,7 @@
 // bytes in), its sound captured by SDL's disk audio driver, its configuration in a private
 // family directory, and the real translation service on loopback (or none at all).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -111,9 +110,7 @@ class ProgramRun final {
     }
     return true;
   }
-  void Type(const std::string& bytes) {
-    (void)!write(to_program_, bytes.data(), bytes.size());
-  }
+  void Type(const std::string& bytes) { (void)!write(to_program_, bytes.data(), bytes.size()); }
   // Closes the program's input, reads the rest of its output and waits for its end; the
   // exit code, or -1 when it had to be killed.
   int Finish() {
@@ -135,7 +132,8 @@ class ProgramRun final {
  private:
   // False when the output has ended or the time is up.
   bool ReadSome() {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
     if (left.count() <= 0 || from_program_ < 0) return false;
     pollfd fd{from_program_, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
@@ -228,8 +226,9 @@ class TessaronProgramTest : public ::testing::Test {
         << configuration_.str() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
     return std::make_unique<ProgramRun>(
         dir_, args,
-        std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
-                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"});
+        std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg",
+                                 "TESSARON_DATA_ROOT=" + DataRoot(), "SDL_AUDIODRIVER=disk",
+                                 "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"});
   }
 
   std::string dir_;
