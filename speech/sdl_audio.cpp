@@ -12,6 +12,7 @@
 #include <deque>
 #include <string>
 
+#include "console/clock.h"
 #include "console/console.h"
 #include "speech/audio_device.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 // 256 samples: about 23 ms at 11 025 Hz, the rate of the program's own sounds.
 constexpr Uint16 kDeviceSamples = 256;
+constexpr int64_t kRetryAfterFailureMs = 30000;
 
 class SdlAudioDevice final : public AudioDevice {
  public:
@@ -29,8 +31,14 @@ class SdlAudioDevice final : public AudioDevice {
   }
 
   int Open(const PcmFormat& format) override {
+    // Every attempt on a machine without an output costs time and makes the sound library
+    // print its complaints over the screen, so after a failure the next try waits a while.
+    if (GetClock().NowMs() < retry_after_ms_) return kAudioNoDriver;
     if (!subsystem_) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed(kAudioNoDriver);
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        retry_after_ms_ = GetClock().NowMs() + kRetryAfterFailureMs;
+        return Failed(kAudioNoDriver);
+      }
       subsystem_ = true;
     }
     if (format.bits != 8 && format.bits != 16) return kAudioBadFormat;
@@ -62,6 +70,7 @@ class SdlAudioDevice final : public AudioDevice {
       std::transform(lower.begin(), lower.end(), lower.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       if (lower.find("busy") != std::string::npos) return kAudioBusy;
+      retry_after_ms_ = GetClock().NowMs() + kRetryAfterFailureMs;
       return Failed(kAudioNoDriver);
     }
     silence_ = have.silence;
@@ -144,6 +153,7 @@ class SdlAudioDevice final : public AudioDevice {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   bool reported_ = false;
+  int64_t retry_after_ms_ = 0;
   Uint8 silence_ = 128;
   std::deque<Block> blocks_;  // guarded by the device lock while the device is open
 };

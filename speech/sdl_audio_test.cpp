@@ -112,5 +112,24 @@ TEST_F(SdlDiskAudioTest, NoOutputAtAllFailsAtOnce) {
   EXPECT_EQ(console.clock().NowMs(), 0);
 }
 
+TEST_F(SdlDiskAudioTest, AfterAFailedOpenTheOutputIsTriedAgainOnlyLater) {
+  setenv("SDL_DISKAUDIOFILE", (dir_ + "/missing/out.raw").c_str(), 1);  // cannot be opened
+  const std::string path = dir_ + "/in.wav";
+  std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(1000));
+  {
+    HeadlessConsole console;
+    SetAudioDevice(MakeSdlAudioDevice());
+    EXPECT_EQ(PlayWaveFile(path), kAudioNoDriver);
+    setenv("SDL_DISKAUDIOFILE", (dir_ + "/out.raw").c_str(), 1);  // the output is back
+    console.clock().Advance(29000);
+    EXPECT_EQ(PlayWaveFile(path), kAudioNoDriver);  // not tried again yet
+    console.clock().Advance(1000);
+    Pacer pacer(&console.clock());
+    EXPECT_EQ(PlayWaveFile(path), 0);
+    SetAudioDevice(nullptr);
+  }
+  EXPECT_GE(Captured().size(), 1000u);
+}
+
 }  // namespace
 }  // namespace tessaron
