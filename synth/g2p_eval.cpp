@@ -123,7 +123,9 @@ bool Espeak(const std::vector<std::string>& words, std::map<std::string, std::st
 
 std::string FindDatabase(const Options& opt) {
   if (!opt.db.empty()) return opt.db;
+  // The installed configuration, else the template the build wrote beside its data.
   std::string ini = FamilyConfigFile();
+  if (!FileExists(ini)) ini = DataRoot() + "/KORVAL.INI";
   std::string speed = ReadProfileString(ini, "TRADUTOR", "VELOCIDADE", 80);
   if (speed.size() != 1 || speed[0] < '1' || speed[0] > '5') speed.assign(1, '3');
   std::string key = "DIFONES";
