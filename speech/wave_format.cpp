@@ -1,26 +1,13 @@
 #include "speech/wave_format.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tessaron {
 namespace {
 
-constexpr uint8_t kHeaderTemplate[kWaveHeaderSize] = {
-    'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
-    ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x11, 0x2B, 0,   0,   0x11, 0x2B,
-    0,   0,   1,   0,   8,  0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
-
 // Below this a format chunk lacks the fields the player reads.
 constexpr uint32_t kLeastFormatSize = 16;
 
-void Put16(uint8_t* at, uint16_t v) {
-  at[0] = static_cast<uint8_t>(v);
-  at[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 uint16_t Get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 uint32_t Get32(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
@@ -46,13 +33,7 @@ PcmFormat FormatFromRecord(const uint8_t* record) {
 
 void MakeWaveHeader(uint8_t* image, uint32_t data_size, uint32_t rate, uint16_t bits,
                     uint16_t channels) {
-  std::memcpy(image, kHeaderTemplate, kWaveHeaderSize);
-  Put32(image + 40, data_size);
-  Put32(image + 4, data_size + 36);
-  Put16(image + 34, bits);
-  Put16(image + 22, channels);
-  Put32(image + 24, rate);
-  Put32(image + 28, rate * channels * (bits / 8));
+  WriteWaveHeader(image, data_size, rate, bits, channels);
 }
 
 bool FindWaveSamples(const uint8_t* image, size_t size, WaveSamples* out) {

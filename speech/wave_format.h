@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/wave_header.h"
 #include "speech/audio_device.h"
 
 namespace tessaron {
 
-inline constexpr size_t kWaveHeaderSize = 44;
 // The size of a slot and of the file buffer: the largest block handed to the device.
 inline constexpr size_t kWaveBlockBytes = 65534;
 

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "base/files.h"
+#include "base/wave_header.h"
 #include "synth/synthesizer.h"
 #include "synth/units.h"
 
 namespace tessaron {
 namespace {
 
-constexpr size_t kHeaderBytes = 44;
+constexpr size_t kHeaderBytes = kWaveHeaderSize;
 constexpr size_t kMaxSamples = kSpeechBufferSize - kHeaderBytes;
 constexpr uint32_t kSampleRate = 11025;
 constexpr uint8_t kSilence = 128;
@@ -36,35 +37,9 @@ bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-void PutLe16(uint8_t* p, uint32_t v) {
-  p[0] = v & 0xFF;
-  p[1] = (v >> 8) & 0xFF;
-}
-void PutLe32(uint8_t* p, uint32_t v) {
-  PutLe16(p, v & 0xFFFF);
-  PutLe16(p + 2, v >> 16);
-}
 uint32_t GetLe32(const std::string& s, size_t at) {
   auto b = [&s, at](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])); };
   return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-}
-
-// The in-memory wave image header for 8-bit mono 11 025 Hz samples. The wave player reads
-// the same layout; it is written here rather than borrowed because the synthesizer sits
-// below the speech services, and the layout is a fixed file format, not shared logic.
-void WriteWaveHeader(uint8_t* image, uint32_t data_size) {
-  std::memcpy(image, "RIFF", 4);
-  PutLe32(image + 4, data_size + 36);
-  std::memcpy(image + 8, "WAVEfmt ", 8);
-  PutLe32(image + 16, 16);
-  PutLe16(image + 20, 1);  // PCM
-  PutLe16(image + 22, 1);  // mono
-  PutLe32(image + 24, kSampleRate);
-  PutLe32(image + 28, kSampleRate);  // bytes per second at one byte a sample
-  PutLe16(image + 32, 1);
-  PutLe16(image + 34, 8);
-  std::memcpy(image + 36, "data", 4);
-  PutLe32(image + 40, data_size);
 }
 
 // The samples of a recording: a RIFF file with a "fmt " chunk and then a "data" chunk
@@ -172,7 +147,7 @@ class SpeechAssembler final : public UnitAppender {
 
   void Flush() {
     if (write_ <= kHeaderBytes) return;
-    WriteWaveHeader(buffer_, static_cast<uint32_t>(write_ - kHeaderBytes));
+    WriteWaveHeader(buffer_, static_cast<uint32_t>(write_ - kHeaderBytes), kSampleRate, 8, 1);
     if (player_ != nullptr) player_->PlayWaveAndWait(buffer_, write_);
     write_ = kHeaderBytes;
   }

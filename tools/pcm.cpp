@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wave_header.h"
+
 namespace tessaron {
 namespace {
 
@@ -27,15 +29,6 @@ std::vector<double> LowPassTaps() {
   }
   for (double& t : taps) t /= sum;
   return taps;
-}
-
-void PutLe16(std::string* s, uint32_t v) {
-  s->push_back(static_cast<char>(v & 0xFF));
-  s->push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutLe32(std::string* s, uint32_t v) {
-  PutLe16(s, v & 0xFFFF);
-  PutLe16(s, v >> 16);
 }
 
 }  // namespace
@@ -87,19 +80,9 @@ std::vector<uint8_t> ToUnsigned8(const std::vector<int16_t>& in, double gain, si
 }
 
 std::string WaveFileBytes(const std::vector<uint8_t>& samples) {
-  const uint32_t size = static_cast<uint32_t>(samples.size());
-  std::string s = "RIFF";
-  PutLe32(&s, size + 36);
-  s += "WAVEfmt ";
-  PutLe32(&s, 16);
-  PutLe16(&s, 1);  // PCM
-  PutLe16(&s, 1);  // mono
-  PutLe32(&s, kRecordingRate);
-  PutLe32(&s, kRecordingRate);  // bytes per second
-  PutLe16(&s, 1);               // block align
-  PutLe16(&s, 8);
-  s += "data";
-  PutLe32(&s, size);
+  uint8_t header[kWaveHeaderSize];
+  WriteWaveHeader(header, static_cast<uint32_t>(samples.size()), kRecordingRate, 8, 1);
+  std::string s(reinterpret_cast<const char*>(header), sizeof header);
   s.append(reinterpret_cast<const char*>(samples.data()), samples.size());
   return s;
 }
