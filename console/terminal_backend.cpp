@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "base/cp1252.h"
+#include "base/files.h"
 #include "console/backend.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_painter.h"
@@ -29,6 +31,7 @@ struct SavedTerminal {
   volatile sig_atomic_t raw = 0;  // raw mode and the alternate screen are on
   int wake_write_fd = -1;
   volatile sig_atomic_t resized = 0;
+  int saved_stderr = -1;  // the terminal, while standard error goes to the message log
 };
 SavedTerminal g_saved;
 
@@ -51,6 +54,35 @@ void RestoreTerminalNow() {
   g_saved.raw = 0;
   WriteAllRaw(STDOUT_FILENO, kLeaveScreen, sizeof(kLeaveScreen) - 1);
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.modes);
+  if (g_saved.saved_stderr >= 0) {
+    dup2(g_saved.saved_stderr, STDERR_FILENO);
+    close(g_saved.saved_stderr);
+    g_saved.saved_stderr = -1;
+  }
+}
+
+// While the screen is ours, what libraries print on standard error (the sound system's
+// complaints, for one) would land in the middle of it; it goes to a log file instead:
+// $XDG_CACHE_HOME/tessaron/messages.log, by default ~/.cache/tessaron/messages.log.
+void SendStandardErrorToLog() {
+  if (!isatty(STDERR_FILENO)) return;
+  const char* cache = getenv("XDG_CACHE_HOME");
+  std::string dir;
+  if (cache != nullptr && cache[0] == '/') {
+    dir = cache;
+  } else if (const char* home = getenv("HOME"); home != nullptr && home[0] != '\0') {
+    dir = std::string(home) + "/.cache";
+  } else {
+    return;
+  }
+  dir += "/tessaron";
+  if (!MakeDirectories(dir)) return;
+  int log = open((dir + "/messages.log").c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (log < 0) return;
+  g_saved.saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_saved.saved_stderr >= 0) dup2(log, STDERR_FILENO);
+  close(log);
 }
 
 void OnEndingSignal(int sig) {
@@ -198,6 +230,7 @@ bool TerminalBackend::Open(const DisplaySettings& settings, std::string_view tit
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   g_saved.raw = 1;
+  SendStandardErrorToLog();
 
   painter_ = std::make_unique<TerminalPainter>(settings, TerminalHasTrueColor(getenv("COLORTERM")));
   QuerySize();

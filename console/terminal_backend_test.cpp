@@ -13,8 +13,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include "console/backend.h"
@@ -142,7 +145,8 @@ bool ReadSome(int fd, std::string* into, int timeout_ms) {
 // use_pipes, two pipes). The child writes "R" on the report pipe once the console is up;
 // then the test types `keys` and, if asked, sends `signal_number`.
 ChildRun RunChild(const std::function<void(int report_fd)>& body, const std::string& keys,
-                  const char* colorterm, int signal_number = 0, bool use_pipes = false) {
+                  const char* colorterm, int signal_number = 0, bool use_pipes = false,
+                  bool stderr_on_terminal = false) {
   ChildRun run;
   int master = -1, slave = -1;
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, report[2];
@@ -171,6 +175,7 @@ ChildRun RunChild(const std::function<void(int report_fd)>& body, const std::str
       ioctl(slave, TIOCSCTTY, 0);
       dup2(slave, 0);
       dup2(slave, 1);
+      if (stderr_on_terminal) dup2(slave, 2);
     }
     if (colorterm) {
       setenv("COLORTERM", colorterm, 1);
@@ -287,6 +292,27 @@ TEST(TerminalSurfaceTest, SignalsGiveTheTerminalBack) {
   run = RunChild(wait_for_key, "", nullptr, SIGHUP);  // the terminal went away
   EXPECT_EQ(ExitCode(run.status), 255);
   EXPECT_TRUE(run.modes_restored);
+}
+
+TEST(TerminalSurfaceTest, StandardErrorGoesToTheLogWhileTheScreenIsOurs) {
+  char tmpl[] = "/tmp/terminal_log_test.XXXXXX";
+  const std::string cache = mkdtemp(tmpl);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  ChildRun run = RunChild(
+      [](int) {
+        static const char kNote[] = "a library complains\n";
+        (void)!write(STDERR_FILENO, kNote, sizeof kNote - 1);
+        DoneConsole();
+      },
+      "", nullptr, 0, false, /*stderr_on_terminal=*/true);
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(ExitCode(run.status), 0);
+  EXPECT_TRUE(run.modes_restored);
+  EXPECT_EQ(run.output.find("a library complains"), std::string::npos);
+  std::ifstream log(cache + "/tessaron/messages.log");
+  std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(logged, "a library complains\n");
+  std::filesystem::remove_all(cache);
 }
 
 TEST(TerminalSurfaceTest, WithoutATerminalItWritesLinesAndEndsAtEndOfInput) {
