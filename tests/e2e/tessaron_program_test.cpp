@@ -241,6 +241,17 @@ constexpr char kPrompt[] = "Tecle a frase:";
 // "a casa é grande" as the keyboard gives it: cp1252 bytes.
 constexpr char kPhrase[] = "a casa \xe9 grande\n";
 
+// Types the phrase, then the empty line that ends the loop, and waits for the end. Each
+// line is typed once the program asks for it, so no key cuts the speech short.
+void TranslateOnePhraseAndEnd(ProgramRun* run) {
+  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
+  const size_t asked = run->output().find(kPrompt) + 1;
+  run->Type(kPhrase);
+  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+}
+
 TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
   if (!std::filesystem::exists("/usr/share/apertium/modes/eng-spa.mode")) {
     GTEST_SKIP() << "Apertium is not installed";
@@ -250,13 +261,7 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
   auto run = Start(service.port());
   ASSERT_TRUE(run->started());
 
-  // Each line is typed once the program asks for it, so no key cuts the speech short.
-  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
-  const size_t asked = run->output().find(kPrompt) + 1;
-  run->Type(kPhrase);
-  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
-  run->Type("\n");
-  EXPECT_EQ(run->Finish(), 0) << run->output();
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get()));
 
   const std::string& out = run->output();
   EXPECT_NE(out.find(kBanner), std::string::npos) << out;
@@ -271,12 +276,7 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
 TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
   auto run = Start(UnusedPort());
   ASSERT_TRUE(run->started());
-  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
-  const size_t asked = run->output().find(kPrompt) + 1;
-  run->Type(kPhrase);
-  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
-  run->Type("\n");
-  EXPECT_EQ(run->Finish(), 0) << run->output();
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get()));
 
   const std::string& out = run->output();
   EXPECT_NE(out.find("Google translator está inacessível."), std::string::npos) << out;
