@@ -52,6 +52,8 @@ TEST_F(RoutingTest, SymbolsPunctuationAndClicks) {
     Names heard;
   } kCases[] = {
       {"=====", {"_61", "_61", "_61", "_61", "click"}},
+      {"-----", {"_45", "_45", "_45", "_45", "click", "_45"}},
+      {"::::://", {"_58", "_58", "_58", "_58", "click", "_58", "_47", "_47"}},
       {"a     b", {"click", "click"}},
       {"a b c d e", {}},
       // The hyphen of a compound word makes no sound.
@@ -84,6 +86,15 @@ TEST_F(RoutingTest, PausesFollowPunctuationOnlyBeforeABlank) {
   // The colon of a web address has no pause.
   EXPECT_EQ(Say("://"), Names({"_58", "_47", "_47"}));
   EXPECT_EQ(HeardAt(1) - HeardAt(0), no_pause);
+}
+
+TEST_F(RoutingTest, AClickedHyphenIsStillSaidWithItsPause) {
+  EXPECT_EQ(Say("3.2"), Names({"_tres", "_46", "_dois"}));
+  const int64_t no_pause = HeardAt(2) - HeardAt(1);
+  EXPECT_EQ(Say("----- 2"), Names({"_45", "_45", "_45", "_45", "click", "_45", "_dois"}));
+  // Hyphens before hyphens have no pause; the last, before a blank, has the comma pause.
+  EXPECT_EQ(HeardAt(1) - HeardAt(0), no_pause);
+  EXPECT_EQ(HeardAt(6) - HeardAt(5) - no_pause, 150);
 }
 
 TEST_F(RoutingTest, AKeyStopsTheTextAndStaysQueued) {

@@ -51,6 +51,11 @@ TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses) :
 
 bool TextCutter::Next(TextPiece* piece) {
   *piece = TextPiece{};
+  if (after_click_) {
+    *piece = std::move(*after_click_);
+    after_click_.reset();
+    return true;
+  }
   while (at_ < text_.size()) {
     const unsigned char c = At(0);
     if (c == '0') {
@@ -110,33 +115,41 @@ bool TextCutter::Symbol(TextPiece* piece) {
   const unsigned char c = At(0);
   const std::string_view rest(text_.data() + at_, Left());
   ++at_;
+  bool click = false;
   if (c == last_symbol_) {
-    if (++repeats_ > 3) {
-      piece->kind = TextPiece::kClick;
-      return true;
-    }
+    click = ++repeats_ > 3;
   } else {
     last_symbol_ = c;
     repeats_ = 0;
   }
-  if (c == '-') {
+  if (!click) return SaySymbol(rest, c, piece);
+  // One repeat too many is clicked and then read as a blank, but the text still begins
+  // with it: a "-" or a "://" is said as ever, after the click.
+  piece->kind = TextPiece::kClick;
+  TextPiece after;
+  if (SaySymbol(rest, ' ', &after)) after_click_ = std::move(after);
+  return true;
+}
+
+bool TextCutter::SaySymbol(std::string_view rest, unsigned char c, TextPiece* piece) const {
+  if (rest[0] == '-') {
     const unsigned char next = rest.size() >= 3 ? rest[1] : ' ';
     if (next == ' ' || next == '-') {
       piece->kind = TextPiece::kPunctuation;
-      piece->letter = c;
+      piece->letter = '-';
       piece->pause_ms = PunctuationPauseMs(rest, pauses_);
     } else if (IsDigit(next)) {
       piece->kind = TextPiece::kRecording;
       piece->text = recording::kMinus;
     } else {
       piece->kind = TextPiece::kLetter;
-      piece->letter = c;
+      piece->letter = '-';
     }
     return true;
   }
   if (rest.starts_with("://")) {
     piece->kind = TextPiece::kLetter;
-    piece->letter = c;
+    piece->letter = ':';
     return true;
   }
   switch (c) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,7 +52,9 @@ struct TextPiece {
 //
 // A symbol said four times in a row is then only clicked (so "=====" is four "=" and a
 // click). Blanks count as symbols, and the text starts as if after a blank; a word or a
-// number ends the run, so the blanks between the words of a sentence never click.
+// number ends the run, so the blanks between the words of a sentence never click. A
+// clicked "-" or ":" that begins "://" is still said after its click, as the text still
+// begins with it ("-----" is four "-", a click, and a "-" with its pause).
 class TextCutter {
  public:
   TextCutter(std::string_view text, const PunctuationPauses& pauses);
@@ -62,6 +65,9 @@ class TextCutter {
  private:
   // Says the symbol at the reading position (false for one that sounds nothing, a blank).
   bool Symbol(TextPiece* piece);
+  // What the text `rest` says when it begins with a symbol read as `c` (the symbol itself,
+  // or a blank once it has been clicked); false for nothing.
+  bool SaySymbol(std::string_view rest, unsigned char c, TextPiece* piece) const;
   // A word or a number ends a run of repeated symbols.
   void ResetRepeats();
   size_t Left() const { return text_.size() - at_; }
@@ -74,6 +80,7 @@ class TextCutter {
   PunctuationPauses pauses_;
   unsigned char last_symbol_ = ' ';
   int repeats_ = 0;
+  std::optional<TextPiece> after_click_;  // said on the next call, after a click
 };
 
 }  // namespace tessaron

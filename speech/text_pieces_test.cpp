@@ -74,6 +74,17 @@ TEST(TextCutterTest, Table) {
       {"=====", {"letter =", "letter =", "letter =", "letter =", "click"}},
       {"======", {"letter =", "letter =", "letter =", "letter =", "click", "click"}},
       {"==-==", {"letter =", "letter =", "letter -", "letter =", "letter ="}},
+      // A clicked "-" or "://" is still said after the click, with what follows it.
+      {"-----", {"punct - 0", "punct - 0", "punct - 0", "punct - 0", "click", "punct - 150"}},
+      {"------x",
+       {"punct - 0", "punct - 0", "punct - 0", "punct - 0", "click", "punct - 0", "click",
+        "letter -", "synth x"}},
+      {"-----5",
+       {"punct - 0", "punct - 0", "punct - 0", "punct - 0", "click", "rec _MENOS", "num 5"}},
+      {"::::://",
+       {"punct : 200", "punct : 200", "punct : 200", "punct : 200", "click", "letter :", "letter /",
+        "letter /"}},
+      {":::::", {"punct : 200", "punct : 200", "punct : 200", "punct : 200", "click"}},
       // Blanks are symbols too: a long run of them clicks; one between words does not.
       {"a     b", {"synth a", "click", "click", "synth b"}},
       {"    x", {"click", "synth x"}},
