@@ -11,145 +11,31 @@ using letters::IsVowel;
 using letters::IsWordChar;
 using letters::Lower;
 
-// What a character from 128 to 255 is read as; nullptr when it has no reading.
-const char* Transliteration(unsigned char c) {
-  switch (c) {
-    case 128:
-    case 135:
-    case 199:
-    case 231:
-      return "ss";
-    case 129:
-    case 154:
-      return "u\"";
-    case 130:
-    case 144:
-    case 201:
-    case 233:
-      return "e'";
-    case 131:
-    case 194:
-    case 226:
-      return "a^";
-    case 132:
-    case 142:
-    case 195:
-    case 196:
-    case 227:
-    case 228:
-      return "a~";
-    case 133:
-    case 192:
-    case 224:
-      return "a`";
-    case 134:
-    case 143:
-    case 160:
-    case 193:
-    case 225:
-      return "a'";
-    case 136:
-    case 202:
-    case 234:
-      return "e^";
-    case 137:
-    case 203:
-    case 235:
-      return "e\"";
-    case 138:
-    case 200:
-    case 232:
-      return "e`";
-    case 139:
-    case 207:
-    case 239:
-      return "i\"";
-    case 140:
-    case 206:
-    case 238:
-      return "i^";
-    case 141:
-    case 204:
-    case 236:
-      return "i`";
-    case 145:
-    case 198:
-    case 230:
-      return "ae";
-    case 146:
-      return "-";
-    case 147:
-    case 212:
-    case 244:
-      return "o^";
-    case 148:
-    case 153:
-    case 213:
-    case 245:
-      return "o~";
-    case 149:
-    case 210:
-    case 214:
-    case 242:
-    case 246:
-      return "o`";
-    case 150:
-    case 219:
-    case 251:
-      return "u^";
-    case 151:
-    case 217:
-    case 249:
-      return "u`";
-    case 152:
-      return "y-";
-    case 161:
-    case 205:
-    case 237:
-      return "i'";
-    case 162:
-    case 211:
-    case 243:
-      return "o'";
-    case 163:
-    case 218:
-    case 250:
-      return "u'";
-    case 164:
-    case 165:
-    case 209:
-    case 241:
-      return "nh";
-    case 167:
-      return "\xA7";
-    case 168:
-    case 191:
-      return "?";
-    case 171:
-      return "\xAA";
-    case 173:
-      return "!";
-    case 174:
-    case 175:
-      return "\"";
-    case 187:
-      return "\xBA";
-    case 197:
-    case 229:
-      return "a";
-    case 215:
-    case 247:
-      return "x";
-    case 216:
-    case 248:
-      return "0";
-    case 220:
-    case 252:
-      return "u";
-    default:
-      return nullptr;
-  }
-}
+// What each character from 128 to 255 is read as, eight to a row; nullptr when it has no
+// reading. Both the DOS letters (128 to 165) and cp1252's are covered: an accented vowel
+// becomes the plain vowel and its mark, c cedilla "ss", n tilde "nh".
+// clang-format off
+constexpr const char* kHighReadings[128] = {
+    "ss", "u\"", "e'", "a^", "a~", "a`", "a'", "ss",  // 128
+    "e^", "e\"", "e`", "i\"", "i^", "i`", "a~", "a'",  // 136
+    "e'", "ae", "-", "o^", "o~", "o`", "u^", "u`",  // 144
+    "y-", "o~", "u\"", nullptr, nullptr, nullptr, nullptr, nullptr,  // 152
+    "a'", "i'", "o'", "u'", "nh", "nh", nullptr, "\xA7",  // 160
+    "?", nullptr, nullptr, "\xAA", nullptr, "!", "\"", "\"",  // 168
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 176
+    nullptr, nullptr, nullptr, "\xBA", nullptr, nullptr, nullptr, "?",  // 184
+    "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 192
+    "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 200
+    nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 208
+    "0", "u`", "u'", "u^", "u", nullptr, nullptr, nullptr,  // 216
+    "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 224
+    "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 232
+    nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 240
+    "0", "u`", "u'", "u^", "u", nullptr, nullptr, nullptr,  // 248
+};
+// clang-format on
+
+const char* Transliteration(unsigned char c) { return c >= 128 ? kHighReadings[c - 128] : nullptr; }
 
 }  // namespace
 

@@ -42,6 +42,59 @@ TEST(PrepareTextTest, Table) {
   for (const auto& c : kCases) EXPECT_EQ(PrepareText(c.in), c.out) << c.in;
 }
 
+TEST(PrepareTextTest, EveryCharacterAbove127HasItsReading) {
+  // Grouped by reading: the DOS letter first, then cp1252's capital and small letter.
+  static const struct {
+    const char* bytes;
+    const char* reading;
+  } kReadings[] = {
+      {"\x80\x87\xC7\xE7", "ss"},
+      {"\x81\x9A", "u\""},
+      {"\x82\x90\xC9\xE9", "e'"},
+      {"\x83\xC2\xE2", "a^"},
+      {"\x84\x8E\xC3\xC4\xE3\xE4", "a~"},
+      {"\x85\xC0\xE0", "a`"},
+      {"\x86\x8F\xA0\xC1\xE1", "a'"},
+      {"\x88\xCA\xEA", "e^"},
+      {"\x89\xCB\xEB", "e\""},
+      {"\x8A\xC8\xE8", "e`"},
+      {"\x8B\xCF\xEF", "i\""},
+      {"\x8C\xCE\xEE", "i^"},
+      {"\x8D\xCC\xEC", "i`"},
+      {"\x91\xC6\xE6", "ae"},
+      {"\x92", "-"},
+      {"\x93\xD4\xF4", "o^"},
+      {"\x94\x99\xD5\xF5", "o~"},
+      {"\x95\xD2\xD6\xF2\xF6", "o`"},
+      {"\x96\xDB\xFB", "u^"},
+      {"\x97\xD9\xF9", "u`"},
+      {"\x98", "y-"},
+      {"\xA1\xCD\xED", "i'"},
+      {"\xA2\xD3\xF3", "o'"},
+      {"\xA3\xDA\xFA", "u'"},
+      {"\xA4\xA5\xD1\xF1", "nh"},
+      {"\xA7", "\xA7"},
+      {"\xA8\xBF", "?"},
+      {"\xAB", "\xAA"},
+      {"\xAD", "!"},
+      {"\xAE\xAF", "\""},
+      {"\xBB", "\xBA"},
+      {"\xC5\xE5", "a"},
+      {"\xD7\xF7", "x"},
+      {"\xD8\xF8", "0"},
+      {"\xDC\xFC", "u"},
+  };
+  std::string expected[256];
+  for (int b = 128; b < 256; ++b) expected[b] = " \x01 ";  // no reading
+  for (const auto& r : kReadings) {
+    for (const char* b = r.bytes; *b != '\0'; ++b)
+      expected[static_cast<unsigned char>(*b)] = r.reading;
+  }
+  for (int b = 128; b < 256; ++b) {
+    EXPECT_EQ(PrepareText(std::string(1, static_cast<char>(b))), expected[b]) << b;
+  }
+}
+
 TEST(PrepareTextTest, EveryByteGivesSomething) {
   for (int b = 32; b < 256; ++b) {
     std::string in(1, static_cast<char>(b));
