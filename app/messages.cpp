@@ -68,15 +68,6 @@ constexpr Message kCatalogue[] = {
 
 MessageVoice* message_voice = nullptr;
 
-void Write(std::string_view text) {
-  // WriteBuf takes at most 65535 bytes at a time.
-  while (!text.empty()) {
-    uint16_t n = static_cast<uint16_t>(std::min<size_t>(text.size(), 65535));
-    WriteBuf(text.data(), n);
-    text.remove_prefix(n);
-  }
-}
-
 }  // namespace
 
 std::string MessageText(std::string_view key) {
@@ -97,8 +88,8 @@ void SetMessageVoice(MessageVoice* voice) { message_voice = voice; }
 void SayMessage(std::string_view key, int count) {
   const std::string text = MessageText(key);
   // On the screen before anything is heard.
-  Write(text);
-  for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) Write("\r\n");
+  WriteString(text);
+  for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) WriteString("\r\n");
   if (count < 0 || message_voice == nullptr) return;
   if (message_voice->RecordingExists(key)) {
     message_voice->PlaySoundFile(key);

@@ -15,8 +15,10 @@ void Put32(uint8_t* at, uint32_t v) {
 
 }  // namespace
 
-void WriteWaveHeader(uint8_t* image, uint32_t data_size, uint32_t rate, uint16_t bits,
-                     uint16_t channels) {
+void MakeWaveHeader(uint8_t* image, uint32_t data_size, uint32_t rate, uint16_t bits,
+                    uint16_t channels) {
+  // A sample frame holds one whole number of bytes per channel.
+  const uint16_t block_align = static_cast<uint16_t>(channels * ((bits + 7) / 8));
   std::memcpy(image, "RIFF", 4);
   Put32(image + 4, data_size + 36);
   std::memcpy(image + 8, "WAVEfmt ", 8);
@@ -24,8 +26,8 @@ void WriteWaveHeader(uint8_t* image, uint32_t data_size, uint32_t rate, uint16_t
   Put16(image + 20, 1);  // PCM
   Put16(image + 22, channels);
   Put32(image + 24, rate);
-  Put32(image + 28, rate * channels * (bits / 8));
-  Put16(image + 32, 1);
+  Put32(image + 28, rate * block_align);
+  Put16(image + 32, block_align);
   Put16(image + 34, bits);
   std::memcpy(image + 36, "data", 4);
   Put32(image + 40, data_size);

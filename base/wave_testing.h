@@ -1,12 +1,13 @@
-// Wave files and images made to order for the speech tests.
-#ifndef TESSARON_SPEECH_WAVE_TESTING_H_
-#define TESSARON_SPEECH_WAVE_TESTING_H_
+// Wave files and images made to order for tests: written byte by byte here, apart from
+// the program's own header writer, so that each can check the other.
+#ifndef TESSARON_BASE_WAVE_TESTING_H_
+#define TESSARON_BASE_WAVE_TESTING_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "speech/audio_device.h"
+#include "base/pcm_format.h"
 
 namespace tessaron {
 
@@ -49,4 +50,4 @@ inline std::vector<uint8_t> Ramp(size_t n, uint8_t first = 0) {
 
 }  // namespace tessaron
 
-#endif  // TESSARON_SPEECH_WAVE_TESTING_H_
+#endif  // TESSARON_BASE_WAVE_TESTING_H_

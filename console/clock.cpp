@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/monotonic_time.h"
+
 namespace tessaron {
 namespace {
 
@@ -60,10 +62,7 @@ std::shared_ptr<Clock>& InstalledClock() {
 
 }  // namespace
 
-int64_t RealClock::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t RealClock::NowMs() { return MonotonicMs(); }
 
 LocalDateTime RealClock::Local() {
   using namespace std::chrono;

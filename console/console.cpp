@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,14 @@ void WriteBuf(const char* bytes, uint16_t count) {
 }
 
 void WriteChar(char ch) { WriteBuf(&ch, 1); }
+
+void WriteString(std::string_view text) {
+  while (!text.empty()) {
+    const auto n = static_cast<uint16_t>(std::min<size_t>(text.size(), UINT16_MAX));
+    WriteBuf(text.data(), n);
+    text.remove_prefix(n);
+  }
+}
 
 void GotoXY(int column, int row) { Core().screen.GotoXY(column, row); }
 int WhereX() { return Core().screen.WhereX(); }

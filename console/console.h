@@ -23,6 +23,7 @@ void BindStandardStreams();
 // Screen.
 void InitConsole();  // creates the surface on first use (display settings read first)
 void WriteBuf(const char* bytes, uint16_t count);
+void WriteString(std::string_view text);  // WriteBuf in pieces, so any length is written
 void WriteChar(char c);
 void GotoXY(int column, int row);
 int WhereX();  // 1..81

@@ -9,7 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -17,6 +16,7 @@
 
 #include "base/cp1252.h"
 #include "base/files.h"
+#include "base/monotonic_time.h"
 #include "console/backend.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_painter.h"
@@ -98,11 +98,6 @@ void OnResize(int) {
     char b = 'r';
     (void)!write(g_saved.wake_write_fd, &b, 1);
   }
-}
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 class TerminalBackend final : public Backend {
@@ -304,7 +299,7 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
   struct pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   int64_t wait = timeout_ms;
   if (decoder_.Pending()) {
-    int64_t left = TerminalKeyDecoder::kEscTimeoutMs - (NowMs() - last_byte_ms_);
+    int64_t left = TerminalKeyDecoder::kEscTimeoutMs - (MonotonicMs() - last_byte_ms_);
     if (left < 0) left = 0;
     if (wait < 0 || wait > left) wait = left;
   }
@@ -327,7 +322,7 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
     unsigned char buf[256];
     ssize_t n = read(STDIN_FILENO, buf, sizeof(buf));
     if (n > 0) {
-      last_byte_ms_ = NowMs();
+      last_byte_ms_ = MonotonicMs();
       for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[i]);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       decoder_.Idle(TerminalKeyDecoder::kEscTimeoutMs);  // keys typed before the end count
@@ -340,7 +335,7 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
       }
     }
   }
-  if (decoder_.Pending()) decoder_.Idle(NowMs() - last_byte_ms_);
+  if (decoder_.Pending()) decoder_.Idle(MonotonicMs() - last_byte_ms_);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "base/cp1252.h"
+#include "base/monotonic_time.h"
 
 namespace tessaron {
 namespace {
@@ -23,16 +24,10 @@ constexpr int kWriteTimeoutMs = 10000;
 constexpr int kDrainTimeoutMs = 2000;
 constexpr size_t kMaxQueued = 256;
 
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // Waits until fd is ready for `events` or the deadline passes.
 bool WaitFor(int fd, short events, int64_t deadline) {
   for (;;) {
-    int64_t left = deadline - NowMs();
+    int64_t left = deadline - MonotonicMs();
     if (left <= 0) return false;
     pollfd p = {fd, events, 0};
     int r = poll(&p, 1, static_cast<int>(left));
@@ -42,7 +37,7 @@ bool WaitFor(int fd, short events, int64_t deadline) {
 }
 
 bool WriteAll(int fd, std::string_view data) {
-  const int64_t deadline = NowMs() + kWriteTimeoutMs;
+  const int64_t deadline = MonotonicMs() + kWriteTimeoutMs;
   while (!data.empty()) {
     if (!WaitFor(fd, POLLOUT, deadline)) return false;
     ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -75,7 +70,7 @@ void Send(int fd, const HttpAnswer& answer) {
 // destroy the answer before the client reads it; so the rest of the input is read first.
 void CloseGracefully(int fd) {
   shutdown(fd, SHUT_WR);
-  const int64_t deadline = NowMs() + kDrainTimeoutMs;
+  const int64_t deadline = MonotonicMs() + kDrainTimeoutMs;
   char sink[4096];
   size_t drained = 0;
   while (drained < (1 << 20) && WaitFor(fd, POLLIN, deadline)) {
@@ -90,7 +85,7 @@ enum class HeadResult { kOk, kTimedOut, kClosed, kLineTooLong, kHeadTooLong };
 
 // Reads up to the blank line that ends the request head; `line` gets the request line.
 HeadResult ReadHead(int fd, std::string* line) {
-  const int64_t deadline = NowMs() + kHeadTimeoutMs;
+  const int64_t deadline = MonotonicMs() + kHeadTimeoutMs;
   std::string head;
   char chunk[4096];
   for (;;) {

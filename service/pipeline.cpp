@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+
+#include "base/monotonic_time.h"
 
 extern char** environ;
 
@@ -49,12 +50,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 void CloseFd(int* fd) {
   if (*fd >= 0) close(*fd);
   *fd = -1;
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 }  // namespace
@@ -157,10 +152,10 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
   data += '\0';
   size_t written = 0;
   std::string received;
-  const int64_t deadline = NowMs() + timeout_ms;
+  const int64_t deadline = MonotonicMs() + timeout_ms;
   char chunk[16384];
   for (;;) {
-    int64_t left = deadline - NowMs();
+    int64_t left = deadline - MonotonicMs();
     if (left <= 0) return PipelineResult::kTimedOut;
     pollfd fds[2];
     int count = 0;

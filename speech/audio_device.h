@@ -9,14 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-namespace tessaron {
+#include "base/pcm_format.h"
 
-struct PcmFormat {
-  uint32_t rate = 0;      // samples per second
-  uint16_t bits = 0;      // 8 (unsigned, silence 128) or 16 (signed little-endian)
-  uint16_t channels = 0;  // interleaved
-  bool operator==(const PcmFormat&) const = default;
-};
+namespace tessaron {
 
 // Result codes, numbered as the waveform-audio results the player's callers were written
 // against (PlayWaveFile hands them on).

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/pcm_format.h"
+
 namespace tessaron {
 namespace {
 
@@ -34,7 +36,7 @@ size_t CompressPitchPeriods(uint8_t* block, size_t n, int bits, uint32_t rate) {
   if (n < 1000) return n;
 
   const PeriodConstants k =
-      rate == 11025 ? PeriodConstants{200, 80, 50} : PeriodConstants{800, 320, 200};
+      rate == kSoundRate ? PeriodConstants{200, 80, 50} : PeriodConstants{800, 320, 200};
   const size_t stride = k.least_period + k.window;
 
   size_t p = Peak(block, n, k.start, k.start + stride);

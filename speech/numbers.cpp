@@ -1,51 +1,41 @@
 // Speaking numbers, the time and the date from recordings of whole words.
 #include "speech/numbers.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/pcm_format.h"
+#include "base/wave_header.h"
+#include "base/wave_reader.h"
 #include "console/console.h"
 #include "speech/number_words.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"
-#include "speech/wave_format.h"
 #include "synth/synthesizer.h"
 
 namespace tessaron {
 namespace {
-
-constexpr uint32_t kRecordingRate = 11025;
 
 std::string NumberLettersDirectory() {
   const std::string& dir = Synthesizer().letters_dir();
   return dir.empty() ? Speech().letters_directory() : dir;
 }
 
-// The samples of a number-word recording: everything after its 44-byte header, at most one
-// buffer's worth. False when the file cannot be opened.
+// The samples of a number-word recording, at most one buffer's worth. Its format is taken
+// to be ours (8-bit mono at kSoundRate). False when the file cannot be opened or is not a
+// usable wave file.
 bool ReadWordSamples(const std::string& path, std::string* samples) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  samples->assign(kWaveHeaderSize + kNumberBufferSamples, '\0');
-  in.read(samples->data(), static_cast<std::streamsize>(samples->size()));
-  const size_t got = static_cast<size_t>(in.gcount());
-  if (got <= kWaveHeaderSize) {
-    samples->clear();
-  } else {
-    samples->resize(got);
-    samples->erase(0, kWaveHeaderSize);
-  }
-  return true;
+  PcmFormat format;
+  return ReadWaveFileSamples(path, kNumberBufferSamples, &format, samples);
 }
 
 void PlayGathered(const std::string& samples) {
   std::vector<uint8_t> image(kWaveHeaderSize + samples.size());
-  MakeWaveHeader(image.data(), static_cast<uint32_t>(samples.size()), kRecordingRate, 8, 1);
+  MakeWaveHeader(image.data(), static_cast<uint32_t>(samples.size()), kSoundRate, 8, 1);
   std::copy(samples.begin(), samples.end(), image.begin() + kWaveHeaderSize);
   PlayWaveAndWait(image.data(), image.size());
-  while (IsSpeaking()) WaitMessage();
+  WaitWhileSpeaking();
 }
 
 void SpeakSteps(const std::vector<SpokenStep>& steps) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/wave_testing.h"
 #include "speech/routing_testing.h"
-#include "speech/wave_testing.h"
 
 namespace tessaron {
 namespace {

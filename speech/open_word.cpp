@@ -75,10 +75,10 @@ OpenWordLookups SystemOpenWordLookups() {
 
 bool OpenWord(std::string_view target) {
   const OpenWordCommand command = PlanOpenWord(target, SystemOpenWordLookups());
-  while (IsSpeaking()) WaitMessage();
+  WaitWhileSpeaking();
   const bool started =
       !command.program.empty() && CurrentLauncher().Launch(command.program, command.arguments);
-  while (IsSpeaking()) WaitMessage();
+  WaitWhileSpeaking();
   // The user pressed a key to open something: silence would leave them waiting.
   if (!started) PlayBuzz();
   return started;

@@ -29,10 +29,6 @@ std::string RecordingPath(std::string_view name) {
   return dir + std::string(name) + ".wav";
 }
 
-void WaitWhileSpeaking() {
-  while (IsSpeaking()) WaitMessage();
-}
-
 }  // namespace
 
 void SpeakLetter(unsigned char c) {

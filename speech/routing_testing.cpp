@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "base/files.h"
+#include "base/wave_testing.h"
 #include "engines/dispatcher.h"
 #include "speech/recording_names.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"
-#include "speech/wave_testing.h"
 #include "synth/speech_player.h"
 #include "synth/synthesizer.h"
 

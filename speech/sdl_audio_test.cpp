@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/wave_testing.h"
 #include "console/headless.h"
 #include "speech/audio_device.h"
 #include "speech/wave_player.h"
-#include "speech/wave_testing.h"
 
 namespace tessaron {
 namespace {

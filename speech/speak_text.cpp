@@ -22,10 +22,6 @@ PunctuationPauses CurrentPauses() {
       .full_stop = s.period_pause_ms(), .comma = s.comma_pause_ms(), .colon = s.colon_pause_ms()};
 }
 
-void WaitWhileSpeaking() {
-  while (IsSpeaking()) WaitMessage();
-}
-
 void SpeakPunctuationMark(unsigned char mark, int pause_ms) {
   if (KeyPressed()) return;
   WaitWhileSpeaking();

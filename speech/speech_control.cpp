@@ -11,7 +11,9 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/pcm_format.h"
 #include "base/profile.h"
+#include "base/wave_header.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "speech/config.h"
@@ -25,7 +27,6 @@ namespace tessaron {
 namespace {
 
 constexpr int kDefaultSpeed = 3;
-constexpr uint32_t kSoundRate = 11025;
 constexpr size_t kClickSamples = 256;
 constexpr size_t kBuzzSamples = 512;
 
@@ -57,12 +58,6 @@ bool ConfigFlag(std::string_view text) { return !text.empty() && text[0] != 'N' 
 std::string WithSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
-}
-
-void Write(std::string_view text) { WriteBuf(text.data(), static_cast<uint16_t>(text.size())); }
-
-void WaitWhileSpeaking() {
-  while (IsSpeaking()) WaitMessage();
 }
 
 // The synthesizer speaks through speech control, which owns the device.
@@ -132,8 +127,8 @@ class SpeechControl {
     LoadSpeedSettings(speed);
 
     if (const int result = OpenSynthesizer(); result != 0) {
-      Write("Erro de inicializa\xE7\xE3o: " + std::to_string(result) + "\r\n");
-      Write("Banco de dados de voz: " + DatabaseName() + "\r\n");
+      WriteString("Erro de inicializa\xE7\xE3o: " + std::to_string(result) + "\r\n");
+      WriteString("Banco de dados de voz: " + DatabaseName() + "\r\n");
       CloseSynthesizer();
       char line[256];
       ReadBuf(line, sizeof line);
@@ -228,6 +223,9 @@ void InitSpeech(int speed, const std::string& sound_directory) {
 }
 void EndSpeech() { SpeechControl::End(); }
 bool IsSpeaking() { return SpeechControl::IsSpeaking(); }
+void WaitWhileSpeaking() {
+  while (IsSpeaking()) WaitMessage();
+}
 void StopSpeech() { SpeechControl::Stop(); }
 void SelectEngine(int native_speed, bool use_engine, int engine_type, int voice, int engine_speed,
                   int engine_pitch) {

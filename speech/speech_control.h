@@ -24,6 +24,9 @@ void EndSpeech();
 // Otherwise whether wave sound (or the open engine) is still busy.
 bool IsSpeaking();
 
+// Waits in WaitMessage while IsSpeaking: until all sound has ended or a key stopped it.
+void WaitWhileSpeaking();
+
 // Drops all wave sound, sets the abort flag, stops the engine, and posts kSpeechWakeUp so
 // that loops sleeping in WaitMessage look again.
 void StopSpeech();

@@ -11,6 +11,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "engines/dispatcher.h"
@@ -18,7 +19,6 @@
 #include "speech/capture_audio.h"
 #include "speech/speech_state.h"
 #include "speech/wave_player.h"
-#include "speech/wave_testing.h"
 #include "synth/speak_phonemes.h"
 #include "synth/speech_player.h"
 #include "synth/synthesizer.h"

@@ -12,24 +12,16 @@ namespace {
 
 constexpr unsigned char kF8 = 66;
 
-void Write(std::string_view text) {
-  while (!text.empty()) {
-    const size_t n = std::min<size_t>(text.size(), UINT16_MAX);
-    WriteBuf(text.data(), static_cast<uint16_t>(n));
-    text.remove_prefix(n);
-  }
-}
-
 }  // namespace
 
 void WriteSpoken(std::string_view text) {
-  Write(text);
+  WriteString(text);
   SpeakText(text);
 }
 
 void WriteLnSpoken(std::string_view text) {
   WriteSpoken(text);
-  Write("\r\n");
+  WriteString("\r\n");
 }
 
 unsigned char ReadKeyEcho() {
@@ -41,7 +33,7 @@ unsigned char ReadKeyEcho() {
 
 void ReadKeySpoken(unsigned char* key, unsigned char* extended) {
   for (;;) {
-    while (IsSpeaking()) WaitMessage();
+    WaitWhileSpeaking();
     *extended = ' ';
     *key = ReadKey();
     if (*key == 0) {

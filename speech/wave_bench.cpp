@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/speech_control.h"
 #include "speech/wave_player.h"
-#include "speech/wave_testing.h"
 
 namespace tessaron {
 namespace {

@@ -6,40 +6,21 @@
 #include <cstring>
 #include <vector>
 
+#include "base/wave_reader.h"
 #include "speech/compress.h"
 #include "speech/wave_block.h"
 #include "speech/wave_format.h"
-
-namespace {
-
-class MemoryReader final : public tessaron::ByteReader {
- public:
-  MemoryReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  size_t Read(uint8_t* dest, size_t n) override {
-    n = n < size_ - at_ ? n : size_ - at_;
-    if (n > 0) std::memcpy(dest, data_ + at_, n);
-    at_ += n;
-    return n;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t at_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tessaron;
   static std::vector<uint8_t> buffer(kWaveBlockBytes);
 
   // As PlayWaveFile reads a file.
-  MemoryReader in(data, size);
-  PcmFormat format;
-  int32_t data_size = 0;
-  if (ReadWaveFileHead(in, buffer.data(), &format, &data_size)) {
-    for (int64_t remaining = data_size; remaining > 0;) {
+  MemoryByteReader in(data, size);
+  WaveHead head;
+  if (ReadWaveHead(in, &head)) {
+    const PcmFormat& format = head.format;
+    for (int64_t remaining = static_cast<int32_t>(head.data_size); remaining > 0;) {
       const size_t got = in.Read(buffer.data(), WavePieceSize(remaining));
       if (got == 0) break;
       size_t n = got;

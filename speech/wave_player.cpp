@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/wave_reader.h"
 #include "console/console.h"
 #include "speech/compress.h"
 #include "speech/wave_block.h"
@@ -219,16 +220,6 @@ void WavePlayer::Stop() {
   PumpMessages();
 }
 
-// Reads a file through stdio for ReadWaveFileHead.
-class FileReader final : public ByteReader {
- public:
-  explicit FileReader(std::FILE* file) : file_(file) {}
-  size_t Read(uint8_t* dest, size_t n) override { return std::fread(dest, 1, n, file_); }
-
- private:
-  std::FILE* file_;
-};
-
 }  // namespace
 
 void SetAudioDevice(std::unique_ptr<AudioDevice> device) { Player().Install(std::move(device)); }
@@ -245,20 +236,20 @@ int PlayWaveFile(const std::string& path) {
   if (file == nullptr) return -1;
   WavePlayer& player = Player();
   uint8_t* buffer = player.file_buffer();
-  FileReader in(file);
-  PcmFormat format;
-  int32_t data_size = 0;
+  FileByteReader in(file);
+  WaveHead head;
   int result = -1;
-  if (ReadWaveFileHead(in, buffer, &format, &data_size)) {
+  if (ReadWaveHead(in, &head)) {
     result = 0;
-    int64_t remaining = data_size;
+    // The size is read as a signed 32-bit number: a size of 2 GiB or more plays nothing.
+    int64_t remaining = static_cast<int32_t>(head.data_size);
     while (remaining > 0) {
       const size_t got = in.Read(buffer, WavePieceSize(remaining));
       if (got == 0) {
         result = -1;
         break;
       }
-      result = player.PlaySamples(buffer, got, format);
+      result = player.PlaySamples(buffer, got, head.format);
       if (result != kAudioOk || KeyPressed()) break;
       remaining -= static_cast<int64_t>(got);
     }

@@ -14,7 +14,7 @@
 
 namespace tessaron {
 
-// Plays the samples of an in-memory image (see FindWaveSamples) of `size` bytes. Returns as
+// Plays the samples of an in-memory image (base/wave_reader.h) of `size` bytes. Returns as
 // soon as the last block is queued; callers that must wait loop on IsSpeaking. An image
 // that is not usable, and a device that cannot be opened, play nothing.
 void PlayWaveBuffer(const uint8_t* image, size_t size);

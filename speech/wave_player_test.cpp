@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/compress.h"
-#include "speech/wave_testing.h"
 
 namespace tessaron {
 namespace {

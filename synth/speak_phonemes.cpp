@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "base/pcm_fade.h"
+#include "base/pcm_format.h"
 #include "base/wave_header.h"
+#include "base/wave_reader.h"
+#include "synth/phoneme_classes.h"
 #include "synth/synthesizer.h"
 #include "synth/units.h"
 
@@ -21,7 +24,6 @@ namespace {
 
 constexpr size_t kHeaderBytes = kWaveHeaderSize;
 constexpr size_t kMaxSamples = kSpeechBufferSize - kHeaderBytes;
-constexpr uint32_t kSampleRate = 11025;
 constexpr uint8_t kSilence = 128;
 constexpr int kMissingUnitNoise = 300;
 // Unit names are bounded like the fixed strings they were made for; what does not fit is
@@ -30,44 +32,15 @@ constexpr size_t kMaxUnitName = 12;
 
 DiphoneTiming current_timing;
 
-bool IsVowel(char c) {
-  return c != '\0' && std::string_view("AEIOUaeiouwy").find(c) != std::string_view::npos;
-}
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-uint32_t GetLe32(const std::string& s, size_t at) {
-  auto b = [&s, at](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(s[at + i])); };
-  return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
-}
-
-// The samples of a recording: a RIFF file with a "fmt " chunk and then a "data" chunk
-// (other chunks skipped). Its format is taken to be ours and not examined.
+// The samples of a recording, at most one buffer's worth. Its format is taken to be ours
+// (8-bit mono at kSoundRate) and not examined. An empty recording counts as missing.
 bool RecordingSamples(const std::string& path, std::string* samples) {
-  std::string file;
-  if (!ReadWholeFile(path, &file) || file.size() < 12 || file.compare(0, 4, "RIFF") != 0) {
-    return false;
-  }
-  bool have_format = false;
-  size_t at = 12;
-  while (at + 8 <= file.size()) {
-    std::string id = file.substr(at, 4);
-    uint32_t size = GetLe32(file, at + 4);
-    at += 8;
-    if (id == "data") {
-      if (!have_format) return false;
-      // The length field the recordings were made for holds 16 bits.
-      size_t length = std::min({size_t{size % 65536}, file.size() - at, kMaxSamples});
-      if (length == 0) return false;
-      *samples = file.substr(at, length);
-      return true;
-    }
-    if (size > file.size() - at) return false;
-    if (id == "fmt ") have_format = true;
-    at += size + (size & 1);
-  }
-  return false;
+  PcmFormat format;
+  return ReadWaveFileSamples(path, kMaxSamples, &format, samples) && !samples->empty();
 }
 
 class SpeechAssembler final : public UnitAppender {
@@ -117,7 +90,11 @@ class SpeechAssembler final : public UnitAppender {
     auto count = static_cast<size_t>(std::floor(static_cast<double>(length) * factor + 1e-9));
     count = std::min(count, kMaxSamples);
     std::vector<uint8_t> samples(count);
-    AppendSamples(samples.data(), data_.ReadSamples(unit->offset, count, samples.data()));
+    const size_t got = data_.ReadSamples(unit->offset, count, samples.data());
+    // A unit that stops before its recorded end stops mid-wave: fade it out so the jump to
+    // whatever follows does not click. A whole unit ends as it was recorded.
+    if (count < static_cast<size_t>(unit->length)) FadeOutEnd(samples.data(), got);
+    AppendSamples(samples.data(), got);
     return true;
   }
 
@@ -135,11 +112,8 @@ class SpeechAssembler final : public UnitAppender {
 
   void AppendSamples(const uint8_t* data, size_t n) {
     if (n == 0) return;
-    if (write_ + n >= kSpeechBufferSize) {
-      Flush();
-      while (player_ != nullptr && player_->IsSpeaking()) {
-      }
-    }
+    // Flush returns once the full buffer has been heard, so it can be filled again.
+    if (write_ + n >= kSpeechBufferSize) Flush();
     n = std::min(n, kSpeechBufferSize - write_);
     std::memcpy(buffer_ + write_, data, n);
     write_ += n;
@@ -147,7 +121,7 @@ class SpeechAssembler final : public UnitAppender {
 
   void Flush() {
     if (write_ <= kHeaderBytes) return;
-    WriteWaveHeader(buffer_, static_cast<uint32_t>(write_ - kHeaderBytes), kSampleRate, 8, 1);
+    MakeWaveHeader(buffer_, static_cast<uint32_t>(write_ - kHeaderBytes), kSoundRate, 8, 1);
     if (player_ != nullptr) player_->PlayWaveAndWait(buffer_, write_);
     write_ = kHeaderBytes;
   }
@@ -179,7 +153,7 @@ void SpeakUnitWithFallbacks(const std::string& name, int mode, double factor,
   const size_t n = u.size();
   if (n <= 2) {
     appender->AppendNoise(kMissingUnitNoise);
-  } else if (IsVowel(u[n - 1])) {
+  } else if (phonemes::IsVowel(u[n - 1])) {
     SpeakUnitWithFallbacks(u.substr(0, n - 1), mode, factor * 0.9, appender);
     SpeakUnitWithFallbacks(std::string("$") + u[n - 1], mode, factor, appender);
   } else if (EndsWith(u, "CIRC") && n > 6) {

@@ -4,13 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "base/pcm_fade.h"
+#include "base/pcm_format.h"
+#include "base/wave_header.h"
 #include "synth/diphone_index.h"
 
 namespace tessaron {
@@ -23,8 +29,12 @@ class TinyDatabase {
   // Units get the values 1, 2, 3... in the order they are added; length in samples.
   void Add(const std::string& name, uint16_t length) {
     uint8_t value = static_cast<uint8_t>(units_.size() + 1);
-    units_[name] = {value, length};
+    units_[name] = {value, length, {}};
     names_by_value_[value] = name;
+  }
+  // A unit with samples of its own.
+  void AddSamples(const std::string& name, const std::vector<uint8_t>& samples) {
+    units_[name] = {0, static_cast<uint16_t>(samples.size()), samples};
   }
   std::string NameOfValue(uint8_t v) const {
     auto it = names_by_value_.find(v);
@@ -35,7 +45,11 @@ class TinyDatabase {
     std::string index, samples;
     for (const auto& [name, unit] : units_) {
       index += EncodeIndexRecord(name, {static_cast<uint32_t>(samples.size()), unit.length});
-      samples.append(unit.length, static_cast<char>(unit.value));
+      if (unit.samples.empty()) {
+        samples.append(unit.length, static_cast<char>(unit.value));
+      } else {
+        samples.append(unit.samples.begin(), unit.samples.end());
+      }
     }
     WriteFile(dir / "BASE.IND", index);
     WriteFile(dir / "BASE.DIF", samples);
@@ -50,6 +64,7 @@ class TinyDatabase {
   struct Unit {
     uint8_t value;
     uint16_t length;
+    std::vector<uint8_t> samples;
   };
   std::map<std::string, Unit> units_;
   std::map<uint8_t, std::string> names_by_value_;
@@ -62,7 +77,7 @@ class RecordingPlayer final : public SpeechPlayer {
   }
   bool IsSpeaking() override {
     ++speaking_asked;
-    return false;
+    return true;  // were it polled, a speaker that never falls silent would hang the test
   }
   std::vector<std::vector<uint8_t>> images;
   int speaking_asked = 0;
@@ -95,12 +110,19 @@ class SpeakPhonemesTest : public ::testing::Test {
     ASSERT_EQ(data_.Open(letters_.string(), dir_.string(), "BASE"), kSynthOk);
   }
 
-  // Everything played, in order, as runs: "KA:1000", ".:200" for silence, "noise:300".
-  std::string Speak(const std::string& phonemes) {
+  // Everything played, in order, as samples.
+  std::vector<uint8_t> Played(const std::string& phonemes) {
     player_.images.clear();
     SpeakPhonemesWith(phonemes, data_, timing_, &player_);
     std::vector<uint8_t> all;
     for (const auto& image : player_.images) all.insert(all.end(), image.begin() + 44, image.end());
+    return all;
+  }
+
+  // Everything played, in order, as runs: "KA:1000", ".:200" for silence, "noise:300". The
+  // fade that ends a shortened unit counts as part of it.
+  std::string Speak(const std::string& phonemes) {
+    const std::vector<uint8_t> all = Played(phonemes);
     std::string out;
     size_t i = 0;
     while (i < all.size()) {
@@ -115,6 +137,7 @@ class SpeakPhonemesTest : public ::testing::Test {
         name = "noise";
       } else {
         while (j < all.size() && all[j] == all[i]) ++j;
+        if (all[i] != 128) j = PastFade(all, j, all[i]);
         name = all[i] == 128 ? "." : all[i] > 200 ? "rec" : units_.NameOfValue(all[i]).substr(1);
       }
       out += (out.empty() ? "" : " ") + name + ":" + std::to_string(j - i);
@@ -123,16 +146,18 @@ class SpeakPhonemesTest : public ::testing::Test {
     return out;
   }
 
+  // Past the fade that ends a shortened unit of one `value`, when one starts at `from`.
+  static size_t PastFade(const std::vector<uint8_t>& all, size_t from, uint8_t value) {
+    std::vector<uint8_t> fade(kCutFadeSamples, value);
+    FadeOutEnd(fade.data(), fade.size());
+    const bool faded = from + fade.size() <= all.size() &&
+                       std::equal(fade.begin(), fade.end(), all.begin() + from);
+    return faded ? from + fade.size() : from;
+  }
+
   void WriteRecording(const std::string& name, size_t samples, uint8_t value) {
-    std::vector<uint8_t> file(44 + samples, value);
-    std::memcpy(file.data(), "RIFF", 4);
-    std::memcpy(file.data() + 8, "WAVEfmt ", 8);
-    file[16] = 16;
-    for (int i = 17; i < 36; ++i) file[i] = 0;
-    std::memcpy(file.data() + 36, "data", 4);
-    file[40] = samples & 0xFF;
-    file[41] = (samples >> 8) & 0xFF;
-    file[42] = file[43] = 0;
+    std::vector<uint8_t> file(kWaveHeaderSize + samples, value);
+    MakeWaveHeader(file.data(), static_cast<uint32_t>(samples), kSoundRate, 8, 1);
     std::ofstream(letters_ / (name + ".wav"), std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), file.size());
   }
@@ -203,7 +228,9 @@ TEST_F(SpeakPhonemesTest, LongSpeechIsPlayedInSeveralImages) {
   ASSERT_EQ(player_.images.size(), 2u);
   EXPECT_EQ(player_.images[0].size(), 44u + 60000);
   EXPECT_EQ(player_.images[1].size(), 44u + 30000);
-  EXPECT_GE(player_.speaking_asked, 1);  // waited before filling the buffer again
+  // Each image was heard before the buffer was filled again: the player's own wait is the
+  // only one, and nothing spins on IsSpeaking after it.
+  EXPECT_EQ(player_.speaking_asked, 0);
   for (const auto& image : player_.images) {
     ASSERT_EQ(std::memcmp(image.data(), "RIFF", 4), 0);
     EXPECT_EQ(Le32(image, 4), image.size() - 8);
@@ -218,6 +245,44 @@ TEST_F(SpeakPhonemesTest, NothingToSayPlaysNothing) {
   EXPECT_EQ(Speak(""), "");
   EXPECT_EQ(Speak("[]"), "");
   EXPECT_TRUE(player_.images.empty());
+}
+
+TEST_F(SpeakPhonemesTest, AShortenedUnitFadesOutInsteadOfClicking) {
+  // Both units: a sine of 100 levels around silence, 160 samples a period, starting at 128.
+  // Its own steps are at most 4 levels.
+  std::vector<uint8_t> sine(1000);
+  for (size_t i = 0; i < sine.size(); ++i) {
+    sine[i] =
+        static_cast<uint8_t>(std::lround(128 + 100 * std::sin(2 * std::numbers::pi * i / 160.0)));
+  }
+  units_.AddSamples("$KI", sine);
+  units_.AddSamples("$ZI", sine);
+  Reopen();
+  auto largest_step = [](const std::vector<uint8_t>& s) {
+    int largest = 0;
+    for (size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
+    return largest;
+  };
+  // Cuts that stop the first unit on its slopes, near its peak and near its trough; without
+  // the fade the next unit's first sample would lie 38 to 98 levels away.
+  for (int cut : {130, 30, 155, 60}) {
+    timing_ = {cut, 0, 0};
+    const std::vector<uint8_t> played = Played("[ki /zi]");
+    ASSERT_EQ(played.size(), 2 * (1000u - cut)) << cut;
+    EXPECT_LE(largest_step(played), 12) << cut;
+    // Only the tail is touched: the rest of the unit is as recorded.
+    const size_t kept = 1000 - cut - kCutFadeSamples;
+    EXPECT_TRUE(std::equal(played.begin(), played.begin() + kept, sine.begin())) << cut;
+  }
+  // A fallback's factor shortens a unit too: $kia is missing, so $ki at 0.9, then $a.
+  units_.AddSamples("$A", sine);
+  Reopen();
+  timing_ = {0, 0, 0};
+  const std::vector<uint8_t> fallback = Played("[kia]");
+  EXPECT_EQ(fallback.size(), 900u + 1000);
+  EXPECT_LE(largest_step(fallback), 12);
+  // A unit spoken whole ends as it was recorded.
+  EXPECT_EQ(Played("[kI]"), sine);
 }
 
 }  // namespace

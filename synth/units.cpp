@@ -1,15 +1,14 @@
 #include "synth/units.h"
 
-#include <cstring>
+#include "synth/phoneme_classes.h"
 
 namespace tessaron {
 namespace {
 
-// This reader's own classes: w and y count as vowels, h is no consonant.
-bool IsVowel(char c) { return c != '\0' && std::strchr("AEIOUaeiouwy", c) != nullptr; }
-bool IsConsonant(char c) { return c != '\0' && std::strchr("bcdfgjklmnpqrstvxz", c) != nullptr; }
-bool IsSemivowel(char c) { return c == 'w' || c == 'y'; }
-bool IsUpperVowel(char c) { return c != '\0' && std::strchr("AEIOU", c) != nullptr; }
+using phonemes::IsConsonant;
+using phonemes::IsSemivowel;
+using phonemes::IsStressedVowel;
+using phonemes::IsVowel;
 
 class Planner {
  public:
@@ -126,7 +125,7 @@ class Planner {
     bool stressed = false;
     std::string unit = "$";
     for (char c : g) {
-      if (IsUpperVowel(c)) {
+      if (IsStressedVowel(c)) {
         mode_ = 2;
         stressed = true;
       }

@@ -81,7 +81,7 @@ std::vector<uint8_t> ToUnsigned8(const std::vector<int16_t>& in, double gain, si
 
 std::string WaveFileBytes(const std::vector<uint8_t>& samples) {
   uint8_t header[kWaveHeaderSize];
-  WriteWaveHeader(header, static_cast<uint32_t>(samples.size()), kRecordingRate, 8, 1);
+  MakeWaveHeader(header, static_cast<uint32_t>(samples.size()), kSoundRate, 8, 1);
   std::string s(reinterpret_cast<const char*>(header), sizeof header);
   s.append(reinterpret_cast<const char*>(samples.data()), samples.size());
   return s;
@@ -96,11 +96,11 @@ std::vector<uint8_t> DtmfTone(char key, int ms) {
   const int index = static_cast<int>(at - kKeys);
   const double low = kRows[index / 3];
   const double high = kColumns[index % 3];
-  const size_t count = static_cast<size_t>(kRecordingRate) * ms / 1000;
-  const size_t ramp = kRecordingRate / 200;  // 5 ms
+  const size_t count = size_t{kSoundRate} * ms / 1000;
+  const size_t ramp = kSoundRate / 200;  // 5 ms
   std::vector<uint8_t> out(count);
   for (size_t i = 0; i < count; ++i) {
-    double t = static_cast<double>(i) / kRecordingRate;
+    double t = static_cast<double>(i) / kSoundRate;
     double v = 50 * std::sin(2 * kPi * low * t) + 50 * std::sin(2 * kPi * high * t);
     size_t edge = std::min(i, count - 1 - i);
     if (edge < ramp) v *= static_cast<double>(edge) / ramp;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace tessaron {
+#include "base/pcm_format.h"
 
-inline constexpr int kRecordingRate = 11025;
+namespace tessaron {
 
 // Halves the sample rate. A low-pass filter first removes what the new rate cannot carry,
 // so nothing folds back as a whistle.

@@ -119,7 +119,7 @@ bool RecordText(EspeakVoice& voice, const std::string& utf8, std::vector<uint8_t
 
 bool VoiceDataWriter::Open(std::string* error) {
   if (!voice_.Open(error)) return false;
-  if (voice_.sample_rate() != 2 * kRecordingRate) {
+  if (voice_.sample_rate() != static_cast<int>(2 * kSoundRate)) {
     *error = "espeak-ng speaks at " + std::to_string(voice_.sample_rate()) +
              " Hz; the recordings are made from 22050 Hz";
     return false;
