@@ -266,6 +266,38 @@ TEST_F(WavePlayerTest, UnusableFilesFailAfterTheQueuedSoundHasPlayed) {
   }
 }
 
+TEST_F(WavePlayerTest, FilesWithOtherChunksPlay) {
+  std::vector<uint8_t> wide;  // 16-bit mono
+  for (int i = 0; i < 400; ++i) wide.push_back(static_cast<uint8_t>(i * 7));
+  const std::string list_first = WaveBytes(kSpeech, Ramp(300, 1));
+  const struct {
+    const char* name;
+    std::string bytes;
+    PcmFormat format;
+    std::vector<uint8_t> samples;
+  } kCases[] = {
+      // Larger than the 65 534-byte file buffer: skipped all the same.
+      {"long LIST",
+       WaveBytes(PcmFormat{16000, 16, 1}, wide, Chunk("LIST", std::string(70000, 'i'))),
+       {16000, 16, 1},
+       wide},
+      {"LIST before the format",
+       list_first.substr(0, 12) + Chunk("LIST", "INFOab") + list_first.substr(12), kSpeech,
+       Ramp(300, 1)},
+      {"odd chunk padded", WaveBytes(kSpeech, Ramp(300, 1), Chunk("junk", "abc") + '\0'), kSpeech,
+       Ramp(300, 1)},
+  };
+  for (const auto& c : kCases) {
+    audio_->blocks.clear();
+    ASSERT_EQ(PlayWaveFile(File("x.wav", c.bytes)), 0) << c.name;
+    ASSERT_EQ(audio_->blocks.size(), 1u) << c.name;
+    EXPECT_EQ(audio_->blocks[0].format, c.format) << c.name;
+    std::vector<uint8_t> expected = c.samples;
+    if (c.format.bits == 8) expected.back() = 128;  // an 8-bit block ends on silence
+    EXPECT_EQ(audio_->blocks[0].bytes, expected) << c.name;
+  }
+}
+
 TEST_F(WavePlayerTest, AnEmptyDataChunkPlaysNothing) {
   EXPECT_EQ(PlayWaveFile(File("e.wav", WaveBytes(kSpeech, {}))), 0);
   EXPECT_TRUE(audio_->blocks.empty());
