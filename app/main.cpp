@@ -67,7 +67,12 @@ void Banner() {
 // One phrase translated and said, or the service's status said when it gave none.
 void TranslatePhrase(std::string_view phrase, std::string_view source, std::string_view target) {
   std::string translation, status;
-  FetchTranslation(phrase, source, target, &translation, &status);
+  const FetchResult result = FetchTranslation(phrase, source, target, &translation, &status);
+  // A cut or abandoned request has already been said as such; there is no status to add.
+  if (result == FetchResult::kIncomplete || result == FetchResult::kAbandoned) {
+    std::cout << '\n';
+    return;
+  }
   // "HTTP/1.0 200 OK" is said as "200 OK".
   const size_t blank = status.find(' ');
   if (blank != std::string::npos) status.erase(0, blank + 1);

@@ -64,6 +64,8 @@ constexpr Message kCatalogue[] = {
     {"TRSELEC", "Tradu\xe7\xe3o escolhida: "},
     {"TRPARA", " para "},
     {"TRTECENT", "Tecle enter "},
+    // Said when the service's answer was cut short (a time bound, or a closed connection).
+    {"TRINCOMP", "Resposta incompleta do Google Translator."},
 };
 
 MessageVoice* message_voice = nullptr;

@@ -60,8 +60,9 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRSELEC", "Tradução escolhida: "},
       {"TRPARA", " para "},
       {"TRTECENT", "Tecle enter "},
+      {"TRINCOMP", "Resposta incompleta do Google Translator."},
   };
-  EXPECT_EQ(std::size(kCatalogue), 41u);
+  EXPECT_EQ(std::size(kCatalogue), 42u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
 
   // MessageKeys lists the same keys, in the same order.

@@ -1,13 +1,15 @@
 #include "app/translation_request.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "app/messages.h"
 #include "app/translation_response.h"
 #include "base/cp1252.h"
-#include "console/clock.h"
 #include "net/receive_buffer.h"
 #include "net/socket.h"
+#include "net/wait_bound.h"
 #include "speech/config.h"
 
 namespace tessaron {
@@ -21,39 +23,66 @@ bool IsHostCharacter(char c) {
          c == '-' || c == '_';
 }
 
-// Reads status line, header and body within the bounds FetchTranslation promises. A status
-// line or header line that does not come whole ends the answer there: nothing sensible can
-// follow it, and a silent service is then given up after one line's wait.
-RawResponse ReadResponse(ReceiveBuffer* buffer) {
+// Reads status line, header and body within the request's bound. A status line or header
+// line that does not come whole ends the answer there, cut: nothing sensible can follow it,
+// and a silent service is then given up after one line's wait (*silent tells that nothing
+// came at all).
+RawResponse ReadResponse(ReceiveBuffer* buffer, bool* silent) {
   RawResponse raw;
-  Clock& clock = GetClock();
-  const int64_t start = clock.NowMs();
-  auto out_of_time = [&] { return clock.NowMs() - start > kResponseLimitMs; };
-
-  if (!ReadLine(buffer, &raw.status_line, kLineIdleSeconds, kMaxStatusLine)) return raw;
+  const bool status_ended = ReadLine(buffer, &raw.status_line, kLineIdleSeconds, kMaxStatusLine);
+  *silent = !status_ended && raw.status_line.empty();
+  if (!status_ended) return raw;
   size_t header_size = 0;
   for (;;) {
     std::string line;
-    if (out_of_time() || !ReadLine(buffer, &line, kLineIdleSeconds, kMaxHeaderLine)) return raw;
+    if (!ReadLine(buffer, &line, kLineIdleSeconds, kMaxHeaderLine)) return raw;
     if (line.empty()) break;
     header_size += line.size();
     if (header_size > kMaxHeader) return raw;
     raw.header_lines.push_back(std::move(line));
   }
-  // HTTP/1.0: the page ends when the service closes the connection.
-  int64_t idle_ms = 0;
-  while (raw.body.size() < kMaxBody) {
-    if (DataReady(buffer)) {
-      char byte;
-      if (!ReadByte(buffer, &byte)) break;
-      raw.body += byte;
-      idle_ms = 0;
+  // With a length the body ends after it; without one (HTTP/1.0) when the service closes
+  // the connection. Either way the request's bound may cut it first.
+  const std::optional<size_t> length = ContentLength(raw.header_lines);
+  const size_t wanted = std::min(length.value_or(kMaxBody), kMaxBody);
+  while (raw.body.size() < wanted) {
+    const bool empty = buffer->position >= buffer->count;
+    if (empty && buffer->bound->Expired()) return raw;
+    if (!DataReady(buffer)) {
+      IdleTurn(buffer->socket, buffer->bound);
       continue;
     }
-    idle_ms += IdleTurn(buffer->socket);
-    if (idle_ms >= kBodyIdleLimitMs || out_of_time()) break;
+    char byte;
+    if (!ReadByte(buffer, &byte)) {
+      // Closed (count 0) is the end of a page without a length; a failed connection
+      // (count below 0) or a page shorter than its length was cut.
+      raw.complete = buffer->count == 0 && !length;
+      return raw;
+    }
+    raw.body += byte;
   }
+  raw.complete = true;
   return raw;
+}
+
+// Says what the user hears for a request that gave no translation.
+FetchResult Failed(FetchResult result, std::string* status) {
+  switch (result) {
+    case FetchResult::kUnreachable:
+      SayMessage("TRNOGOOG", 2);
+      break;
+    case FetchResult::kIncomplete:
+      status->clear();
+      SayMessage("TRINCOMP", 1);
+      break;
+    case FetchResult::kAbandoned:
+      status->clear();
+      SayMessage("TRDESIST", 1);
+      break;
+    case FetchResult::kAnswered:
+      break;
+  }
+  return result;
 }
 
 }  // namespace
@@ -84,6 +113,17 @@ std::string TranslatorHost() {
   std::string value = ConfigValue("TESSARON", "SERVIDOR");
   if (value.empty()) return std::string(kDefaultTranslatorHost);
   return value.substr(0, kMaxHostSetting);
+}
+
+int64_t RequestLimitMs() {
+  const std::string value = ConfigValue("TESSARON", "PRAZO");
+  int seconds = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (value.empty() || error != std::errc() || end != value.data() + value.size() || seconds < 1 ||
+      seconds > kMaxRequestSeconds) {
+    seconds = kDefaultRequestSeconds;
+  }
+  return seconds * int64_t{1000};
 }
 
 bool SplitTranslatorHost(std::string_view value, std::string* host, uint16_t* port) {
@@ -117,25 +157,37 @@ std::string TranslationRequestText(std::string_view phrase, std::string_view sou
          "User-Agent: Navelo 3.5\r\n";
 }
 
-void FetchTranslation(std::string_view phrase, std::string_view source_language,
-                      std::string_view target_language, std::string* translation,
-                      std::string* status) {
+FetchResult FetchTranslation(std::string_view phrase, std::string_view source_language,
+                             std::string_view target_language, std::string* translation,
+                             std::string* status) {
   translation->clear();
+  WaitBound bound(RequestLimitMs(), /*escape_abandons=*/true);
   const std::string setting = TranslatorHost();
   std::string host;
   uint16_t port = 0;
-  const int socket = SplitTranslatorHost(setting, &host, &port) ? ConnectTcp(host, port) : -1;
+  const int socket =
+      SplitTranslatorHost(setting, &host, &port) ? ConnectTcp(host, port, &bound) : -1;
   if (socket < 0) {
-    SayMessage("TRNOGOOG", 2);
-    return;
+    return Failed(
+        bound.end() == WaitEnd::kEscape ? FetchResult::kAbandoned : FetchResult::kUnreachable,
+        status);
   }
   std::unique_ptr<ReceiveBuffer> buffer = NewReceiveBuffer(socket);
-  SendLine(socket, TranslationRequestText(phrase, source_language, target_language, setting));
-  TranslationResponse response = InterpretResponse(ReadResponse(buffer.get()));
+  buffer->bound = &bound;
+  const bool sent = SendLine(
+      socket, TranslationRequestText(phrase, source_language, target_language, setting), &bound);
+  RawResponse raw;
+  bool silent = true;
+  if (sent) raw = ReadResponse(buffer.get(), &silent);
   FreeReceiveBuffer(buffer);
   CloseSocket(socket);
+  if (bound.end() == WaitEnd::kEscape) return Failed(FetchResult::kAbandoned, status);
+  if (!sent || (!raw.complete && silent)) return Failed(FetchResult::kUnreachable, status);
+  if (!raw.complete) return Failed(FetchResult::kIncomplete, status);
+  TranslationResponse response = InterpretResponse(raw);
   *status = std::move(response.status);
   *translation = std::move(response.translation);
+  return FetchResult::kAnswered;
 }
 
 }  // namespace tessaron

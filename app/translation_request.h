@@ -12,10 +12,10 @@ namespace tessaron {
 
 // The service when the setting names none: the local translation service.
 inline constexpr std::string_view kDefaultTranslatorHost = "127.0.0.1:7654";
-// How long an answer may take in all, whatever trickles in.
-inline constexpr int kResponseLimitMs = 60000;
-// The body ends when no data came for this long.
-inline constexpr int kBodyIdleLimitMs = 30000;
+// How long a request may take in all (name lookup, connection, request and whole answer)
+// when the setting TESSARON/PRAZO gives no number of seconds from 1 to kMaxRequestSeconds.
+inline constexpr int kDefaultRequestSeconds = 30;
+inline constexpr int kMaxRequestSeconds = 600;
 // Each line of the status and header ends after this much idle time.
 inline constexpr int kLineIdleSeconds = 10;
 
@@ -31,6 +31,9 @@ std::string EncodeUrl(std::string_view text);
 // kDefaultTranslatorHost when it is empty. Sent as it is in the Host header.
 std::string TranslatorHost();
 
+// The setting TESSARON/PRAZO in milliseconds: the time a whole request may take.
+int64_t RequestLimitMs();
+
 // Splits a TranslatorHost value; the port is 80 when none is given. False when the value is
 // not a host name or dotted address, optionally followed by ":" and a port from 1 to 65535.
 bool SplitTranslatorHost(std::string_view value, std::string* host, uint16_t* port);
@@ -40,16 +43,31 @@ bool SplitTranslatorHost(std::string_view value, std::string* host, uint16_t* po
 std::string TranslationRequestText(std::string_view phrase, std::string_view source_language,
                                    std::string_view target_language, std::string_view host);
 
+enum class FetchResult {
+  // A complete answer: *status is its status line (e.g. "HTTP/1.0 200 OK"), which the
+  // caller judges, and *translation what was cut out of its page.
+  kAnswered,
+  // No connection could be made, the request could not be sent, or the service said
+  // nothing at all: the user heard "Google translator está inacessível." (SayMessage
+  // "TRNOGOOG", two line ends); *status is left as it was.
+  kUnreachable,
+  // The answer was cut: by the request's time bound, or by a service that closed or failed
+  // before its end. The user heard "Resposta incompleta do Google Translator." ("TRINCOMP",
+  // one line end); *status is empty.
+  kIncomplete,
+  // The user pressed Esc while the request waited: it was given up at once, and the user
+  // heard "Desistiu..." ("TRDESIST", one line end); *status is empty.
+  kAbandoned,
+};
+
 // Asks the service for the translation of `phrase` (cp1252) from one language code to
-// another. *translation gets the cp1252 translation (empty when none came); *status the
-// answer's status line, e.g. "HTTP/1.0 200 OK" (possibly partial or empty when the service
-// failed). When no connection can be made the user hears "Google translator está
-// inacessível." (SayMessage "TRNOGOOG", two line ends) and *status is left as it was.
-// Bounded: a silent service is given up after 10 s, a slow one after kResponseLimitMs, and
-// at most kMaxBody bytes of page are kept. Keys pressed meanwhile stay queued.
-void FetchTranslation(std::string_view phrase, std::string_view source_language,
-                      std::string_view target_language, std::string* translation,
-                      std::string* status);
+// another. *translation gets the cp1252 translation; it is empty unless the result is
+// kAnswered. The whole request is bounded by RequestLimitMs: a silent service is given up
+// after 10 s, and at most kMaxBody bytes of page are kept. The console's events are served
+// while it waits; keys pressed meanwhile stay queued, except the Esc that abandons it.
+FetchResult FetchTranslation(std::string_view phrase, std::string_view source_language,
+                             std::string_view target_language, std::string* translation,
+                             std::string* status);
 
 }  // namespace tessaron
 

@@ -124,7 +124,8 @@ TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
     ClrScr();
     voice.said.clear();
     std::string translation = "old", status = "as before";
-    FetchTranslation("casa", "pt", "en", &translation, &status);
+    EXPECT_EQ(FetchTranslation("casa", "pt", "en", &translation, &status),
+              FetchResult::kUnreachable);
     EXPECT_EQ(translation, "");
     EXPECT_EQ(status, "as before");
     EXPECT_EQ(console.ScreenText(), Cp("Google translator está inacessível."));

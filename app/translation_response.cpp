@@ -61,6 +61,25 @@ int Reference(std::string_view name) {
 
 }  // namespace
 
+std::optional<size_t> ContentLength(const std::vector<std::string>& header_lines) {
+  for (const std::string& line : header_lines) {
+    size_t colon = line.find(':');
+    if (colon == std::string::npos || LowerAscii(Trim(line.substr(0, colon))) != "content-length") {
+      continue;
+    }
+    std::string_view digits = Trim(std::string_view(line).substr(colon + 1));
+    // 18 digits cannot overflow; no page is that long anyway.
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    size_t length = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      length = length * 10 + static_cast<size_t>(c - '0');
+    }
+    return length;
+  }
+  return std::nullopt;
+}
+
 std::string PageCharset(const std::vector<std::string>& header_lines) {
   for (const std::string& line : header_lines) {
     size_t colon = line.find(':');
@@ -159,7 +178,9 @@ RawResponse SplitResponse(std::string_view bytes) {
     if (header_size > kMaxHeader) return raw;
     raw.header_lines.push_back(std::move(line));
   }
-  raw.body = std::string(bytes.substr(0, kMaxBody));
+  const std::optional<size_t> length = ContentLength(raw.header_lines);
+  raw.body = std::string(bytes.substr(0, std::min(length.value_or(kMaxBody), kMaxBody)));
+  raw.complete = !length || raw.body.size() == std::min(*length, kMaxBody);
   return raw;
 }
 

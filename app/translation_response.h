@@ -6,6 +6,7 @@
 #define TESSARON_APP_TRANSLATION_RESPONSE_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,19 +25,30 @@ struct TranslationResponse {
 };
 
 // An answer as read from the connection: the status line and header lines without their
-// line ends, and the body.
+// line ends, and the body. Complete when the status line and the header ended and the body
+// ended as the header says it does: after Content-Length bytes when it gives one, else
+// when the service closed the connection. The size bound kMaxBody also ends a body. An
+// answer that is not complete was cut (by a bound, or by a peer that closed or failed too
+// early) and is never a translation.
 struct RawResponse {
   std::string status_line;
   std::vector<std::string> header_lines;
   std::string body;
+  bool complete = false;
 };
 
 TranslationResponse InterpretResponse(const RawResponse& raw);
 
-// Splits a whole answer the way the connection is read (lines end at LF, a CR before it is
-// dropped; the header ends at an empty line), with the same bounds: a status line longer
-// than kMaxStatusLine, or a header line or header over its bound, ends the answer there.
+// Splits a whole answer, everything the service sent before it closed the connection, the
+// way the connection is read (lines end at LF, a CR before it is dropped; the header ends at
+// an empty line), with the same bounds: a status line longer than kMaxStatusLine, or a
+// header line or header over its bound, ends the answer there, cut. A body shorter than its
+// Content-Length is cut; bytes beyond it are not part of the answer.
 RawResponse SplitResponse(std::string_view bytes);
+
+// The body length the first Content-Length header line gives; none when there is no such
+// line or its value is not a plain decimal number.
+std::optional<size_t> ContentLength(const std::vector<std::string>& header_lines);
 
 // The parts, for tests.
 // Lower-case charset parameter of the first Content-Type header line; "" when none.

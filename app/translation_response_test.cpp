@@ -119,6 +119,56 @@ TEST(SplitResponseTest, BoundsEndTheAnswer) {
   RawResponse no_header_end = SplitResponse("HTTP/1.0 200 OK\r\nA: 1");
   EXPECT_EQ(no_header_end.status_line, "HTTP/1.0 200 OK");
   EXPECT_TRUE(no_header_end.body.empty());
+
+  // An answer that a bound ended is cut; one that reached the size bound of its body is not.
+  for (const RawResponse* cut : {&long_status, &long_header, &big_header, &no_header_end}) {
+    EXPECT_FALSE(cut->complete) << cut->status_line;
+  }
+  EXPECT_TRUE(big_body.complete);
+}
+
+TEST(SplitResponseTest, CompleteAnswersAndCutOnes) {
+  static const struct {
+    const char* bytes;
+    bool complete;
+    const char* body;
+  } kCases[] = {
+      {"HTTP/1.0 200 OK\r\n\r\n@ # @ a</span>", true, "@ # @ a</span>"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nabcde", true, "abcde"},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcde", true, "abc"},  // the rest is not ours
+      {"HTTP/1.0 200 OK\r\ncontent-length:  0 \r\n\r\n", true, ""},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nabcde", false, "abcde"},  // closed early
+      {"HTTP/1.0 200 OK\r\nContent-Length: x9\r\n\r\nabcde", true, "abcde"},  // not a length
+      {"HTTP/1.0 200 OK\r\n", false, ""},                                     // no header end
+      {"HTTP/1.0 200", false, ""},                                            // no status end
+      {"", false, ""},
+  };
+  for (const auto& c : kCases) {
+    RawResponse raw = SplitResponse(c.bytes);
+    EXPECT_EQ(raw.complete, c.complete) << c.bytes;
+    EXPECT_EQ(raw.body, c.body) << c.bytes;
+  }
+}
+
+TEST(ContentLengthTest, FirstContentLengthLine) {
+  using Lines = std::vector<std::string>;
+  static const struct {
+    Lines lines;
+    std::optional<size_t> length;
+  } kCases[] = {
+      {{"Content-Length: 120"}, 120},
+      {{"Server: x", "CONTENT-LENGTH:7", "Content-Length: 9"}, 7},
+      {{"Content-Length: "}, std::nullopt},
+      {{"Content-Length: 12 34"}, std::nullopt},
+      {{"Content-Length: -1"}, std::nullopt},
+      {{"Content-Length: +1"}, std::nullopt},
+      {{"Content-Length: 9999999999999999999999"}, std::nullopt},
+      {{"X-Content-Length: 5"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ContentLength(c.lines), c.length) << (c.lines.empty() ? "" : c.lines.back());
+  }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ void GetClipboardText(char* buffer, size_t size);
 // Keyboard.
 bool KeyPressed();
 unsigned char ReadKey();
+// Serves pending events, then takes the first Esc key (27) out of the key queue: true when
+// there was one. Other keys keep their places for whoever reads keys next. For waits the
+// user may cut short with Esc.
+bool TakeEscapeKey();
 // One echoed line into buffer, ending in CR LF; returns its length (at most capacity).
 uint16_t ReadBuf(char* buffer, uint16_t capacity);
 

@@ -90,6 +90,11 @@ bool KeyPressed() {
   return !Core().keys.empty();
 }
 
+bool TakeEscapeKey() {
+  KeyPressed();
+  return Core().keys.Take(27);
+}
+
 unsigned char ReadKey() {
   ConsoleCore& c = Core();
   if (!KeyPressed()) {

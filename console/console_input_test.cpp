@@ -9,6 +9,7 @@
 #include "console/braille_hook.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/key_queue.h"
 
 namespace tessaron {
 namespace {
@@ -75,6 +76,27 @@ TEST_F(ConsoleInputTest, AFloodOfKeysIsDroppedNotBlocking) {
   EXPECT_EQ(keys.substr(0, 4), std::string("\0?\0H", 4));
 }
 
+TEST_F(ConsoleInputTest, TakeEscapeKeyLeavesTheOtherKeysInTheirPlaces) {
+  EXPECT_FALSE(TakeEscapeKey());
+  console_.TypeTextNow("ab");
+  console_.PressKeyNow(kVkEscape);
+  console_.PressKeyNow(kVkLeft);
+  console_.PressKeyNow(kVkEscape);
+  console_.TypeTextNow("c");
+  EXPECT_TRUE(TakeEscapeKey());  // pending events are served first
+  EXPECT_EQ(DrainKeys(), std::string("ab\0K\x1b", 5) + "c");  // only the first Esc went
+
+  // The code byte of a two-byte key is not a key of its own, even when it is 27.
+  KeyQueue queue;
+  queue.PushExtended(27);
+  queue.PushChar('x');
+  EXPECT_FALSE(queue.Take(27));
+  EXPECT_EQ(queue.size(), 3);
+  queue.PushChar(27);
+  EXPECT_TRUE(queue.Take(27));
+  EXPECT_EQ(queue.size(), 3);
+}
+
 TEST_F(ConsoleInputTest, ReadBufEchoesAndKeepsRoomForTheLineEnd) {
   console_.TypeText(std::string(130, 'p') + "\r");
   char buffer[128];
@@ -90,7 +112,7 @@ TEST_F(ConsoleInputTest, ReadBufEchoesAndKeepsRoomForTheLineEnd) {
 
 TEST_F(ConsoleInputTest, ReadBufLineEditing) {
   console_.TypeText("\bab\bc");
-  console_.PressKey(kVkLeft);  // the 0 is dropped, the code 75 types "K"
+  console_.PressKey(kVkLeft);    // the 0 is dropped, the code 75 types "K"
   console_.PressKey(kVkEscape);  // below 32: dropped
   console_.TypeText("\r");
   char buffer[16];

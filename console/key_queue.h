@@ -31,6 +31,23 @@ class KeyQueue {
   // A character of the Braille keyboard: while at most 63 bytes are queued.
   bool PushBraille(unsigned char b) { return PushChar(b); }
 
+  // Removes the first one-byte key equal to b (the code byte of a two-byte key does not
+  // count); the keys behind it move up. False, with the queue unchanged, when none is queued.
+  bool Take(unsigned char b) {
+    for (int i = 0; i < count_; ++i) {
+      if (bytes_[i] == 0) {
+        ++i;  // skip the code of a two-byte key
+        continue;
+      }
+      if (bytes_[i] == b) {
+        --count_;
+        std::memmove(bytes_ + i, bytes_ + i + 1, count_ - i);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The first byte; the queue must not be empty.
   unsigned char Pop() {
     unsigned char b = bytes_[0];

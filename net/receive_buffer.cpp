@@ -43,6 +43,8 @@ bool ReadLine(ReceiveBuffer* buffer, std::string* line, int seconds, size_t max_
   if (buffer == nullptr) return false;
   int64_t idle_ms = 0;
   for (;;) {
+    const bool empty = buffer->position >= buffer->count;
+    if (empty && buffer->bound != nullptr && buffer->bound->Expired()) return false;
     if (DataReady(buffer)) {
       char byte;
       if (!ReadByte(buffer, &byte)) return false;
@@ -53,7 +55,7 @@ bool ReadLine(ReceiveBuffer* buffer, std::string* line, int seconds, size_t max_
       line->push_back(byte);
       if (line->size() >= max_length) return false;
     } else {
-      idle_ms += IdleTurn(buffer->socket);
+      idle_ms += IdleTurn(buffer->socket, buffer->bound);
       if (seconds != 0 && idle_ms > 1000LL * seconds) return false;
     }
   }

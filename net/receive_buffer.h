@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "net/wait_bound.h"
+
 namespace tessaron {
 
 inline constexpr int32_t kReceiveBufferSize = 4096;
@@ -20,6 +22,9 @@ struct ReceiveBuffer {
   char data[kReceiveBufferSize];
   int32_t position = kReceiveBufferSize;  // next unread byte
   int32_t count = 0;  // bytes of the last receive; 0 or less once the connection ended
+  // The bound of the exchange the reads belong to, or null; set by the caller, who keeps it
+  // alive while the buffer is read.
+  WaitBound* bound = nullptr;
 };
 
 // A new, empty buffer on the socket. Releasing it does not close the socket.
@@ -37,7 +42,8 @@ bool ReadByte(ReceiveBuffer* buffer, char* byte);
 // One line without its line end (LF, or CR LF; a CR elsewhere stays). False, with the bytes
 // read so far in *line, when the connection ends, when more than `seconds` of idle time pass
 // (0: no limit; the idle time of the whole line counts, not only since the last byte), or
-// when the line reaches max_length bytes without ending.
+// when the line reaches max_length bytes without ending, or when the buffer's bound ends
+// (looked at whenever the buffer must wait for the connection).
 bool ReadLine(ReceiveBuffer* buffer, std::string* line, int seconds,
               size_t max_length = kMaxLineLength);
 

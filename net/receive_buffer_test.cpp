@@ -105,6 +105,34 @@ TEST_F(ReceiveBufferTest, NoLimitWaitsAsLongAsItTakes) {
   EXPECT_EQ(line, "late");
 }
 
+TEST_F(ReceiveBufferTest, TheBoundOfTheExchangeEndsALine) {
+  // Esc while the peer is silent: the line ends at once, whatever its own idle limit.
+  WaitBound abandoned(60000, /*escape_abandons=*/true);
+  buffer_->bound = &abandoned;
+  console_.PressKeyAt(Now() + 500, kVkEscape);
+  std::string line;
+  int64_t start = Now();
+  EXPECT_FALSE(ReadLine(buffer_.get(), &line, 0));
+  EXPECT_EQ(abandoned.end(), WaitEnd::kEscape);
+  EXPECT_GE(Now() - start, 500);
+  EXPECT_LE(Now() - start, 520);
+
+  // A byte every 30 ms never leaves the line idle, but the deadline still ends it.
+  WaitBound deadline(2000, /*escape_abandons=*/false);
+  buffer_->bound = &deadline;
+  start = Now();
+  for (int i = 1; i <= 200; ++i) {
+    console_.clock().AddAlarm(start + 30 * i, [this] { PeerWrites("t"); });
+  }
+  EXPECT_FALSE(ReadLine(buffer_.get(), &line, 0));
+  EXPECT_EQ(deadline.end(), WaitEnd::kDeadline);
+  EXPECT_GE(Now() - start, 2000);
+  EXPECT_LE(Now() - start, 2040);
+  EXPECT_GE(line.size(), 60u);
+  EXPECT_LE(line.size(), 68u);
+  buffer_->bound = nullptr;
+}
+
 TEST_F(ReceiveBufferTest, LineLengthIsBounded) {
   PeerWrites(std::string(100, 'z') + "\n");
   std::string line;

@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "console/clock.h"
 #include "console/console.h"
@@ -20,11 +20,8 @@
 namespace tessaron {
 namespace {
 
-constexpr size_t kMaxHostLength = 128;
-// An idle turn looks at the socket this often.
+// An idle turn looks at the socket (and the bound) this often.
 constexpr int kIdleSliceMs = 20;
-// A blocking send that cannot go on (the peer reads nothing) gives up after this.
-constexpr int kSendLimitSeconds = 10;
 
 int32_t net_timeout = kDefaultNetTimeout;
 
@@ -56,14 +53,14 @@ int32_t ReadNetTimeout() {
 }
 
 // Returns the milliseconds that passed: the turn ends early when the socket becomes ready
-// for `events`.
-int64_t IdleTurnFor(int socket, short events) {
+// for `events` or the bound ends.
+int64_t IdleTurnFor(int socket, short events, WaitBound* bound) {
   Clock& clock = GetClock();
   const int64_t start = clock.NowMs();
   const int64_t end = start + kIdleTurnMs;
   for (int64_t now = start; now < end; now = clock.NowMs()) {
     Delay(static_cast<uint16_t>(std::min<int64_t>(kIdleSliceMs, end - now)));
-    if (PollFor(socket, events, 0)) break;
+    if ((bound != nullptr && bound->Expired()) || PollFor(socket, events, 0)) break;
   }
   return clock.NowMs() - start;
 }
@@ -75,9 +72,8 @@ bool SetBlocking(int socket, bool blocking) {
   return fcntl(socket, F_SETFL, flags) == 0;
 }
 
-// Waits for a non-blocking connect to finish, serving events, for at most kConnectLimitMs.
-bool FinishConnect(int socket) {
-  const int64_t start = GetClock().NowMs();
+// Waits for a non-blocking connect to finish, serving events, until the bound ends.
+bool FinishConnect(int socket, WaitBound& bound) {
   for (;;) {
     if (PollFor(socket, POLLOUT, EffectiveWaitUs())) {
       int error = 0;
@@ -85,8 +81,8 @@ bool FinishConnect(int socket) {
       return getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
     }
     KeyPressed();
-    if (GetClock().NowMs() - start >= kConnectLimitMs) return false;
-    IdleTurnFor(socket, POLLOUT);
+    if (bound.Expired()) return false;
+    IdleTurnFor(socket, POLLOUT, &bound);
   }
 }
 
@@ -96,22 +92,12 @@ bool NetStart() { return true; }
 
 void NetStop() {}
 
-uint32_t ResolveHost(std::string_view host) {
-  if (host.empty() || host.size() > kMaxHostLength || host.find('\0') != host.npos) return 0;
-  const std::string name(host);
-  if (name[0] >= '0' && name[0] <= '9') return inet_addr(name.c_str());
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return 0;
-  uint32_t address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-  freeaddrinfo(found);
-  return address;
-}
+int ConnectTcp(std::string_view host, uint16_t port) { return ConnectTcp(host, port, nullptr); }
 
-int ConnectTcp(std::string_view host, uint16_t port) {
+int ConnectTcp(std::string_view host, uint16_t port, WaitBound* outer,
+               std::shared_ptr<NameResolver> resolver) {
   net_timeout = ReadNetTimeout();
+  WaitBound bound(kConnectLimitMs, outer);
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) return -1;
   sockaddr_in local = {};
@@ -122,13 +108,13 @@ int ConnectTcp(std::string_view host, uint16_t port) {
   remote.sin_port = htons(port);
   bool ok = bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
   if (ok) {
-    remote.sin_addr.s_addr = ResolveHost(host);
+    remote.sin_addr.s_addr = ResolveHostWithin(host, bound, std::move(resolver));
     ok = remote.sin_addr.s_addr != 0;
   }
   if (ok) ok = SetBlocking(fd, false);
   if (ok) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-      ok = errno == EINPROGRESS && FinishConnect(fd);
+      ok = errno == EINPROGRESS && FinishConnect(fd, bound);
     }
   }
   if (ok) ok = SetBlocking(fd, true);
@@ -136,8 +122,6 @@ int ConnectTcp(std::string_view host, uint16_t port) {
     close(fd);
     return -1;
   }
-  timeval send_limit = {kSendLimitSeconds, 0};
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
   return fd;
 }
 
@@ -153,12 +137,28 @@ bool WaitReadable(int socket) {
   return ready;
 }
 
-bool SendLine(int socket, std::string_view text) {
+bool SendLine(int socket, std::string_view text, WaitBound* outer) {
   std::string line(text);
   line += "\r\n";
-  return send(socket, line.data(), line.size(), MSG_NOSIGNAL) > 0;
+  std::string_view rest = line;
+  int64_t idle_ms = 0;
+  while (!rest.empty()) {
+    // Never blocks: a peer that takes nothing must not keep the console's events waiting.
+    const ssize_t sent = send(socket, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      rest.remove_prefix(static_cast<size_t>(sent));
+      idle_ms = 0;
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    WaitBound bound(kSendLimitMs - idle_ms, outer);
+    if (bound.Expired()) return false;
+    idle_ms += IdleTurnFor(socket, POLLOUT, &bound);
+  }
+  return true;
 }
 
-int64_t IdleTurn(int socket) { return IdleTurnFor(socket, POLLIN); }
+int64_t IdleTurn(int socket, WaitBound* bound) { return IdleTurnFor(socket, POLLIN, bound); }
 
 }  // namespace tessaron

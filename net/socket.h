@@ -5,7 +5,11 @@
 #define TESSARON_NET_SOCKET_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "net/name_resolver.h"
+#include "net/wait_bound.h"
 
 namespace tessaron {
 
@@ -14,8 +18,10 @@ inline constexpr int32_t kDefaultNetTimeout = 20000;
 // Longer settings are cut to this, so that one wait never keeps keys unanswered for long
 // and a line's idle limit stays close to the seconds it was given.
 inline constexpr int32_t kMaxNetWait = 100000;
-// How long ConnectTcp waits for a host that does not answer.
+// How long ConnectTcp waits for a name to be looked up and its host to answer.
 inline constexpr int kConnectLimitMs = 10000;
+// How long SendLine waits for a peer that takes nothing.
+inline constexpr int kSendLimitMs = 10000;
 // One idle turn of a read that found no data.
 inline constexpr int kIdleTurnMs = 100;
 
@@ -26,14 +32,19 @@ void NetStop();
 
 // IPv4 address in network byte order, 0 when the name cannot be resolved. A host that begins
 // with a digit is taken as a dotted address as written (a malformed one gives the all-ones
-// address, which no connection reaches). Names longer than 128 characters give 0.
+// address, which no connection reaches). Names longer than 128 characters give 0. Blocks
+// for as long as the system's lookup takes: ConnectTcp uses ResolveHostWithin instead.
 uint32_t ResolveHost(std::string_view host);
 
 // A connected socket, or -1. Reads the readiness wait (NetTimeout) from the setting
-// KORVAL/TIMEOUT_REDE first. A host that does not answer is given up after kConnectLimitMs,
-// the console's events being served meanwhile. The socket of a failed attempt is released.
-// The caller closes the socket with CloseSocket.
+// KORVAL/TIMEOUT_REDE first. The name is looked up by `resolver` (null: the system's, see
+// ResolveHostWithin); lookup and connection together are given up after kConnectLimitMs or
+// when `bound` (may be null) ends, the console's events being served meanwhile. After a -1,
+// bound->end() tells whether the bound cut it short. The socket of a failed attempt is
+// released. The caller closes the socket with CloseSocket.
 int ConnectTcp(std::string_view host, uint16_t port);
+int ConnectTcp(std::string_view host, uint16_t port, WaitBound* bound,
+               std::shared_ptr<NameResolver> resolver = nullptr);
 void CloseSocket(int socket);
 
 // The readiness wait read by the last ConnectTcp, in microseconds, as the setting gave it:
@@ -45,14 +56,16 @@ int32_t NetTimeout();
 // then serves the console's pending events (KeyPressed).
 bool WaitReadable(int socket);
 
-// Sends text + CR LF in one send call. True when the call sent more than 0 bytes. A peer
-// that has gone away gives false, never a signal.
-bool SendLine(int socket, std::string_view text);
+// Sends text + CR LF, all of it. While the connection has no room the console's events are
+// served. True when everything was sent; false at once when a send fails (a peer that has
+// gone away gives false, never a signal), and false when the peer takes nothing for
+// kSendLimitMs or `bound` (may be null) ends.
+bool SendLine(int socket, std::string_view text, WaitBound* bound = nullptr);
 
 // Lets kIdleTurnMs of clock time pass with the console's events served (Delay), looking at
-// the socket now and then: the turn ends early when data can be read. Returns the
-// milliseconds of clock time that passed.
-int64_t IdleTurn(int socket);
+// the socket now and then: the turn ends early when data can be read or when `bound` (may
+// be null) has ended. Returns the milliseconds of clock time that passed.
+int64_t IdleTurn(int socket, WaitBound* bound = nullptr);
 
 }  // namespace tessaron
 

@@ -157,5 +157,52 @@ TEST_F(SocketTest, AHostThatDoesNotAnswerIsGivenUpWhileEventsAreServed) {
   close(filler);
 }
 
+// A peer that takes nothing: the request fills the connection and SendLine must wait for
+// room. It serves events meanwhile and ends at once when the peer fails, when Esc is
+// pressed, or after kSendLimitMs.
+TEST(SendLineTest, BoundedAndEndsAtOnceWhenThePeerFails) {
+  enum class Event { kNothing, kPeerResets, kEscape };
+  static const struct {
+    Event event;
+    int64_t ends_at;
+    WaitEnd end;
+  } kCases[] = {
+      {Event::kNothing, kSendLimitMs, WaitEnd::kNone},
+      {Event::kPeerResets, 1000, WaitEnd::kNone},
+      {Event::kEscape, 1500, WaitEnd::kEscape},
+  };
+  // More than the loopback connection's buffers on both sides can hold.
+  const std::string request(16 << 20, 'r');
+  for (const auto& c : kCases) {
+    HeadlessConsole console;
+    TemporaryConfig config("[KORVAL]\r\nTIMEOUT_REDE=0\r\n");
+    LoopbackListener server;
+    int fd = ConnectTcp("127.0.0.1", server.port());
+    ASSERT_GE(fd, 0);
+    int peer = -1;
+    if (c.event == Event::kPeerResets) {
+      console.clock().AddAlarm(1000, [&] {
+        peer = server.Accept();
+        linger reset = {1, 0};  // close with a reset, not an orderly end
+        setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close(peer);
+      });
+    }
+    if (c.event == Event::kEscape) console.PressKeyAt(1500, kVkEscape);
+    console.clock().AddAlarm(700, [&] { console.TypeTextNow("k"); });
+    WaitBound bound(60000, /*escape_abandons=*/true);
+
+    EXPECT_FALSE(SendLine(fd, request, &bound));
+
+    const int64_t took = console.clock().NowMs();
+    EXPECT_GE(took, c.ends_at) << static_cast<int>(c.event);
+    EXPECT_LE(took, c.ends_at + 100) << static_cast<int>(c.event);
+    EXPECT_EQ(bound.end(), c.end);
+    EXPECT_EQ(ReadKey(), 'k');  // typed while sending, still queued
+    CloseSocket(fd);
+    if (c.event != Event::kPeerResets) close(server.Accept());
+  }
+}
+
 }  // namespace
 }  // namespace tessaron
