@@ -12,7 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#include "console/console.h"
+#include "console/console.h"  // Delay
 #include "net/socket.h"
 
 namespace tessaron {
@@ -25,8 +25,6 @@ constexpr int kLookupSliceMs = 20;
 // clock it is a small part of the turn; with a test's fake clock, whose turns take no real
 // time, it gives a real lookup real time to answer before the bound runs out.
 constexpr auto kAnswerGrace = std::chrono::milliseconds(1);
-// Wakes the console's wait when an answer comes (no handler looks at the code).
-constexpr int kLookupDone = 2981;
 
 class SystemNameResolver final : public NameResolver {
  public:
@@ -96,7 +94,6 @@ uint32_t ResolveHostWithin(std::string_view host, WaitBound& bound,
       }
       lookup->answered.notify_all();
       --lookups_in_flight;
-      PostEvent(kLookupDone);
     }).detach();
   } catch (const std::system_error&) {
     --lookups_in_flight;

@@ -141,20 +141,18 @@ bool SendLine(int socket, std::string_view text, WaitBound* outer) {
   std::string line(text);
   line += "\r\n";
   std::string_view rest = line;
-  int64_t idle_ms = 0;
+  WaitBound bound(kSendLimitMs, outer);
   while (!rest.empty()) {
     // Never blocks: a peer that takes nothing must not keep the console's events waiting.
     const ssize_t sent = send(socket, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent > 0) {
       rest.remove_prefix(static_cast<size_t>(sent));
-      idle_ms = 0;
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    WaitBound bound(kSendLimitMs - idle_ms, outer);
     if (bound.Expired()) return false;
-    idle_ms += IdleTurnFor(socket, POLLOUT, &bound);
+    IdleTurnFor(socket, POLLOUT, &bound);
   }
   return true;
 }

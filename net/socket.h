@@ -20,7 +20,7 @@ inline constexpr int32_t kDefaultNetTimeout = 20000;
 inline constexpr int32_t kMaxNetWait = 100000;
 // How long ConnectTcp waits for a name to be looked up and its host to answer.
 inline constexpr int kConnectLimitMs = 10000;
-// How long SendLine waits for a peer that takes nothing.
+// How long SendLine may wait, in all, for a peer to take what it sends.
 inline constexpr int kSendLimitMs = 10000;
 // One idle turn of a read that found no data.
 inline constexpr int kIdleTurnMs = 100;
@@ -58,8 +58,8 @@ bool WaitReadable(int socket);
 
 // Sends text + CR LF, all of it. While the connection has no room the console's events are
 // served. True when everything was sent; false at once when a send fails (a peer that has
-// gone away gives false, never a signal), and false when the peer takes nothing for
-// kSendLimitMs or `bound` (may be null) ends.
+// gone away gives false, never a signal), and false when the peer has not taken all of it
+// within kSendLimitMs or `bound` (may be null) ends first.
 bool SendLine(int socket, std::string_view text, WaitBound* bound = nullptr);
 
 // Lets kIdleTurnMs of clock time pass with the console's events served (Delay), looking at

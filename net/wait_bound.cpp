@@ -27,9 +27,4 @@ bool WaitBound::Expired() {
   return end_ != WaitEnd::kNone;
 }
 
-int64_t WaitBound::RemainingMs() const {
-  if (deadline_ms_ == std::numeric_limits<int64_t>::max()) return deadline_ms_;
-  return std::max<int64_t>(deadline_ms_ - GetClock().NowMs(), 0);
-}
-
 }  // namespace tessaron

@@ -30,8 +30,6 @@ class WaitBound final {
   // reads keys next. The first reason found is kept.
   bool Expired();
   WaitEnd end() const { return end_; }
-  // Milliseconds of clock time left, 0 once past the deadline.
-  int64_t RemainingMs() const;
 
  private:
   int64_t deadline_ms_ = std::numeric_limits<int64_t>::max();

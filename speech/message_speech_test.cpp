@@ -109,7 +109,7 @@ class MessageSpeechTest : public ::testing::Test {
 
 TEST_F(MessageSpeechTest, EveryMessageIsHeardWithoutFallbacks) {
   const std::vector<std::string_view> keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 41u);
+  ASSERT_EQ(keys.size(), 42u);
   for (std::string_view key : keys) {
     const std::string text = MessageText(key);
     ASSERT_FALSE(text.starts_with("-->")) << key << " is not in the catalogue";
