@@ -284,6 +284,41 @@ TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
   EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
 }
 
+// A service that takes the connection and never answers: Esc gives the request up at once,
+// the user hears so, and the phrase loop goes on.
+TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
+  const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  auto run = Start(ntohs(addr.sin_port));
+  ASSERT_TRUE(run->started());
+
+  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
+  const size_t asked = run->output().find(kPrompt) + 1;
+  run->Type(kPhrase);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the request is waiting
+  const auto pressed = Clock::now();
+  run->Type("\x1b");
+  ASSERT_TRUE(run->WaitFor("Desistiu...", asked)) << run->output();
+  const auto took = Clock::now() - pressed;
+  RecordProperty(
+      "esc_answered_ms",
+      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  // The fake-clock tests hold the exact bound (100 ms); a loaded machine gets a margin here.
+  // Without Esc the request would wait 10 s for the status line.
+  EXPECT_LT(took, std::chrono::seconds(3));
+  ASSERT_TRUE(run->WaitFor(kPrompt, run->output().find("Desistiu..."))) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+  EXPECT_EQ(run->output().find("Erro no Google"), std::string::npos) << run->output();
+  close(silent);
+}
+
 TEST_F(TessaronProgramTest, AnUnknownLanguageGivesTheUsage) {
   auto run = Start(UnusedPort(), {"pt", "xx"});
   ASSERT_TRUE(run->started());
