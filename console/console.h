@@ -46,6 +46,11 @@ void GetClipboardText(char* buffer, size_t size);
 // Keyboard.
 bool KeyPressed();
 unsigned char ReadKey();
+// Whether Shift / Alt (the left Alt, or AltGr) was held at the last key event the console
+// served: for a key just read, the modifiers it was typed with, as the widgets that mark a
+// selection with Shift or give Alt a second meaning need to know.
+bool ShiftKeyHeld();
+bool AltKeyHeld();
 // One echoed line into buffer, ending in CR LF; returns its length (at most capacity).
 uint16_t ReadBuf(char* buffer, uint16_t capacity);
 

@@ -49,6 +49,26 @@ TEST_F(ConsoleInputTest, CtrlAltLetterIsFollowedByTheLayoutsCharacter) {
   EXPECT_EQ(got, std::string("\0\x10@", 3));
 }
 
+TEST_F(ConsoleInputTest, ModifiersOfTheLastKeyAreKnown) {
+  static const struct {
+    uint8_t mods;
+    bool shift, alt;
+  } kCases[] = {
+      {0, false, false},
+      {kModShift, true, false},
+      {kModAlt, false, true},
+      {kModAltGr, false, true},
+      {kModShift | kModCtrl | kModAlt, true, true},
+  };
+  for (const auto& c : kCases) {
+    console_.PressKey(kVkRight, c.mods);
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), 77);
+    EXPECT_EQ(ShiftKeyHeld(), c.shift) << int(c.mods);
+    EXPECT_EQ(AltKeyHeld(), c.alt) << int(c.mods);
+  }
+}
+
 TEST_F(ConsoleInputTest, QueueAdmissionLimits) {
   console_.TypeTextNow(std::string(63, 'x'));
   console_.PressKeyNow(kVkLeft);  // a two-byte key needs room for both
