@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "console/console.h"
@@ -195,6 +196,28 @@ TEST_F(LineEditorTest, KeysThatEndTheEditingAreReturned) {
     EXPECT_EQ(r.text, "abcd");
     EXPECT_EQ(r.heard, Names({L('d')}));
   }
+}
+
+TEST_F(LineEditorTest, TelephoneTonesAndSpeed) {
+  for (const char* tone : {"dtmf_1", "dtmf_2"}) {
+    Record(tone);
+    std::filesystem::copy_file(sounds_ + tone + ".wav", letters_ + tone + ".wav");
+  }
+  // Ctrl+\ dials the field; Enter comes long after, as the dialling waits between tones.
+  console_.SendNow({InputType::kCharacter, kVkNone, kModCtrl, 28});
+  console_.PressKeyAt(Now() + 3'600'000, kVkEnter);
+  Result r = Edit("1 2", {});
+  EXPECT_EQ(r.heard, Names({"dtmf_1", "dtmf_2"}));
+
+  // Ctrl+F4 and a digit: speech starts again at that speed.
+  const size_t calls = engine_->calls.size();
+  r = Edit("", {Key(kVkF4, kModCtrl), Text("5\r")});
+  EXPECT_EQ(r.heard, Names({"_VELOC", L('5')}));
+  // The engine was closed and opened again.
+  std::string after;
+  for (size_t i = calls; i < engine_->calls.size(); ++i)
+    after += engine_->calls[i].substr(0, 5) + ";";
+  EXPECT_NE(after.find("close;open "), std::string::npos) << after;
 }
 
 TEST_F(LineEditorTest, EchoStaysOffFromOneEditingToTheNext) {

@@ -232,7 +232,7 @@ class NativeReviewTest : public ScreenReviewTest {
 
 TEST_F(NativeReviewTest, RowsAreReadWordByWord) {
   EXPECT_EQ(Review(1, 11, {Text(" ")}, true), Names({"_61", "_61", "_tres", "_45", "_45", "_45",
-                                                   "click", "click", "click", "_sete", "click"}));
+                                                     "click", "click", "click", "_sete", "click"}));
   // The last word of a row that ends in column 80 is read.
   EXPECT_EQ(Review(1, 12, {Text(" ")}, true), Names({"_sete", "click"}));
   EXPECT_EQ(Review(1, 12, {Text("fl")}, true), Names({"_sete", "click"}));

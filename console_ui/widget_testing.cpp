@@ -9,7 +9,8 @@
 namespace tessaron {
 
 WidgetTest::WidgetTest(bool external_speech)
-    : SpeakingTest(external_speech ? "SAPI=Sim\r\n" : "", "",
+    : SpeakingTest(external_speech ? "SAPI=Sim\r\n" : "",
+                   "DIFONES1=VOZ\r\nDIFONES2=VOZ\r\nDIFONES4=VOZ\r\nDIFONES5=VOZ\r\n",
                    external_speech ? "[SERVFALA]\r\nTIPOSAPI=5\r\n" : ""),
       external_(external_speech) {}
 
