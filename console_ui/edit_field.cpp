@@ -5,7 +5,7 @@
 namespace tessaron {
 
 EditField::EditField(std::string_view text, int length) {
-  length = std::clamp(length, 1, kMaxFieldLength);
+  length = std::clamp(length, 0, kMaxFieldLength);
   text_.assign(text.substr(0, static_cast<size_t>(length)));
   text_.resize(static_cast<size_t>(length), ' ');
 }

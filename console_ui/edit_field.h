@@ -13,7 +13,7 @@ inline constexpr int kMaxFieldLength = 2048;
 
 class EditField {
  public:
-  // The text cut to `length` (at most kMaxFieldLength, at least 1) and filled with blanks.
+  // The text cut to `length` (0 to kMaxFieldLength) and filled with blanks.
   EditField(std::string_view text, int length);
 
   int length() const { return static_cast<int>(text_.size()); }

@@ -73,9 +73,11 @@ class LineEditor {
   LineEditor(const std::string& text, int column, int row, int max_length)
       : field_(text, std::min(max_length, kMaxFieldLength)),
         initial_(field_.text()),
-        column_(column),
-        row_(row),
-        width_(std::max(0, std::min(79 - column, field_.length()))) {}
+        // A place outside the screen is taken as the nearest cell of it, so the view never
+        // runs past the row.
+        column_(std::clamp(column, 1, kScreenColumns)),
+        row_(std::clamp(row, 1, kScreenRows)),
+        width_(std::max(0, std::min(79 - column_, field_.length()))) {}
 
   unsigned char Run() {
     for (;;) {
@@ -430,7 +432,7 @@ unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_len
 
 void ReadTypedLine(std::string* text) {
   text->clear();
-  const int column = WhereX(), row = WhereY();
+  const int column = std::min(WhereX(), kScreenColumns), row = WhereY();
   const unsigned char k = ReadLineSpoken(text, column, row, 255);
   if (k == key::kEsc) {
     const std::string blanks(std::max(0, std::min(79 - column, 255)), ' ');

@@ -290,6 +290,32 @@ TEST_F(LineEditorTest, BadClipboardsPasteOnlyWhatFits) {
   EXPECT_EQ(console_.ScreenRow(8), std::string(80, ' '));
 }
 
+TEST_F(LineEditorTest, PlacesOutsideTheScreenAndEmptyFields) {
+  WriteAt(1, 1, "primeira");
+  WriteAt(1, 24, "penultima");
+  static const struct {
+    int column, row, max;
+    int shown_row;
+    const char* edited;
+  } kCases[] = {
+      // At the last columns the view is empty but the field still takes the typing.
+      {-5, 30, 255, 25, "abc"}, {100, 0, 255, 1, "abc"}, {79, 12, 255, 12, "abc"},
+      {1, 12, 0, 12, ""},       {1, 12, 2, 12, "ab"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.column << "," << c.row << " " << c.max);
+    const ScreenShot before = Shoot();
+    std::string text;
+    Send({Text("abc\r")});
+    ReadLineSpoken(&text, c.column, c.row, c.max);
+    EXPECT_EQ(text, c.edited);
+    const ScreenShot after = Shoot();
+    for (int row = 1; row <= 25; ++row) {
+      if (row != c.shown_row) EXPECT_EQ(after.Row(row), before.Row(row)) << row;
+    }
+  }
+}
+
 TEST_F(LineEditorTest, TheViewScrollsAndTheSelectionIsShownOnGrey) {
   // A field at column 70 shows 9 characters; after twelve typed, the last nine and the
   // cursor after them.
