@@ -45,7 +45,12 @@ void StartSpeechOnce(HeadlessConsole& console) {
     }
     std::ofstream(root + "/xdg/korval/KORVAL.INI", std::ios::binary)
         << "[TRADUTOR]\r\nDIRLETRAS=" << root << "/letras\r\nDIRDIFONES=" << root
-        << "/difones\r\n[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n";
+        << "/difones\r\n[SINTETIZADOR]\r\n";
+    // Every speed has its voice, so that Ctrl+F4 can start speech again at any of them.
+    for (int speed = 1; speed <= 5; ++speed) {
+      std::ofstream(root + "/xdg/korval/KORVAL.INI", std::ios::binary | std::ios::app)
+          << "DIFONES" << speed << "=VOZ\r\n";
+    }
     setenv("XDG_CONFIG_HOME", (root + "/xdg").c_str(), 1);
   }
   InstallCaptureAudio(&console.clock());
