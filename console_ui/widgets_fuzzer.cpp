@@ -31,9 +31,11 @@ constexpr int kKeys[] = {kVkLeft,   kVkRight,    kVkUp,     kVkDown,   kVkHome, 
                          kVkF8,     kVkF9,       kVkF12,    'A',       'C',          'D',
                          'K',       'S',         'U',       'V',       'Y',          '5'};
 
-// A speaking program with an empty voice, made once.
+// A speaking program with an empty voice. Speech is started once (opening the voice is the
+// dearest step); each input gets a fresh console and capture device.
 void StartSpeechOnce(HeadlessConsole& console) {
   static std::string root;
+  InstallCaptureAudio(&console.clock());
   if (root.empty()) {
     char dir[] = "/tmp/widgets_fuzzer.XXXXXX";
     root = mkdtemp(dir);
@@ -52,9 +54,8 @@ void StartSpeechOnce(HeadlessConsole& console) {
           << "DIFONES" << speed << "=VOZ\r\n";
     }
     setenv("XDG_CONFIG_HOME", (root + "/xdg").c_str(), 1);
+    InitSpeech(3, root + "/");
   }
-  InstallCaptureAudio(&console.clock());
-  InitSpeech(3, root + "/");
 }
 
 void Feed(HeadlessConsole& console, const uint8_t* data, size_t size, size_t from) {
@@ -102,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReviewScreen();
     if (console.ScreenText() != before) abort();
   }
-  EndSpeech();
   SetAudioDevice(nullptr);
   launcher.started.clear();
   return 0;
