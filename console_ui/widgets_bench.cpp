@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "console_ui/fake_file_system.h"
@@ -20,7 +21,6 @@
 #include "console_ui/line_editor.h"
 #include "speech/capture_audio.h"
 #include "speech/speech_control.h"
-#include "speech/wave_testing.h"
 
 namespace tessaron {
 namespace {
