@@ -99,6 +99,7 @@ void ResetConsole() {
   c.has_focus = true;
   c.waiting_for_key = false;
   c.input_ended = false;
+  c.held_mods = 0;
   c.braille = nullptr;
   c.surface_factory = nullptr;
   c.settings_source = nullptr;

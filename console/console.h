@@ -50,6 +50,11 @@ unsigned char ReadKey();
 // there was one. Other keys keep their places for whoever reads keys next. For waits the
 // user may cut short with Esc.
 bool TakeEscapeKey();
+// Whether Shift / Alt (the left Alt, or AltGr) was held at the last key event the console
+// served: for a key just read, the modifiers it was typed with, as the widgets that mark a
+// selection with Shift or give Alt a second meaning need to know.
+bool ShiftKeyHeld();
+bool AltKeyHeld();
 // One echoed line into buffer, ending in CR LF; returns its length (at most capacity).
 uint16_t ReadBuf(char* buffer, uint16_t capacity);
 

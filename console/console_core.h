@@ -30,6 +30,7 @@ struct ConsoleCore {
   bool waiting_for_key = false;
   bool input_ended = false;  // the surface will never bring another key
   bool caret_shown = false;
+  uint8_t held_mods = 0;     // KeyMod bits of the last key or character event
   BrailleKeyboard* braille = nullptr;
   // Test seams; empty in the program.
   std::function<std::unique_ptr<Backend>()> surface_factory;

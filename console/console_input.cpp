@@ -41,6 +41,10 @@ void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
 
 void HandleInput(const InputEvent& event) {
   ConsoleCore& c = Core();
+  if (event.type == InputType::kKeyDown || event.type == InputType::kKeyUp ||
+      event.type == InputType::kCharacter) {
+    c.held_mods = event.mods;
+  }
   switch (event.type) {
     case InputType::kKeyDown:
       HandleKeyDown(c, event);
@@ -135,6 +139,10 @@ uint16_t ReadBuf(char* buffer, uint16_t capacity) {
   WriteBuf(kLineEnd, 2);
   return static_cast<uint16_t>(i + end);
 }
+
+bool ShiftKeyHeld() { return (Core().held_mods & kModShift) != 0; }
+
+bool AltKeyHeld() { return (Core().held_mods & (kModAlt | kModAltGr)) != 0; }
 
 void InstallBrailleKeyboard(BrailleKeyboard* keyboard) { Core().braille = keyboard; }
 

@@ -50,6 +50,27 @@ TEST_F(ConsoleInputTest, CtrlAltLetterIsFollowedByTheLayoutsCharacter) {
   EXPECT_EQ(got, std::string("\0\x10@", 3));
 }
 
+TEST_F(ConsoleInputTest, ModifiersOfTheLastKeyAreKnown) {
+  static const struct {
+    uint8_t mods;
+    int code;  // Right with these modifiers
+    bool shift, alt;
+  } kCases[] = {
+      {0, 77, false, false},
+      {kModShift, 77, true, false},
+      {kModAlt, 77, false, true},
+      {kModAltGr, 116, false, true},  // AltGr counts as Ctrl+Alt
+      {kModShift | kModCtrl | kModAlt, 116, true, true},
+  };
+  for (const auto& c : kCases) {
+    console_.PressKey(kVkRight, c.mods);
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), c.code);
+    EXPECT_EQ(ShiftKeyHeld(), c.shift) << int(c.mods);
+    EXPECT_EQ(AltKeyHeld(), c.alt) << int(c.mods);
+  }
+}
+
 TEST_F(ConsoleInputTest, QueueAdmissionLimits) {
   console_.TypeTextNow(std::string(63, 'x'));
   console_.PressKeyNow(kVkLeft);  // a two-byte key needs room for both
