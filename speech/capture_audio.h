@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
+#include "console/fake_clock.h"
 #include "speech/audio_device.h"
 
 namespace tessaron {
