@@ -63,7 +63,7 @@ TEST(ClockTest, TheConsoleKeepsTheClockItWasMadeWith) {
   auto fake = std::make_shared<FakeClock>();
   std::weak_ptr<FakeClock> watch = fake;
   {
-    Console console(ConsoleParts{.clock = fake});
+    Console console(ConsoleParts{.clock = fake, .surface = nullptr});
     fake.reset();  // the console alone keeps it alive now
     Clock& clock = GetClock();
     EXPECT_TRUE(clock.IsFake());

@@ -238,7 +238,7 @@ std::vector<InputEvent> TypedByte(unsigned char b) {
 }  // namespace
 
 HeadlessConsole::HeadlessConsole(const DisplaySettings& settings)
-    : HeadlessConsole(Options{.settings = settings}) {}
+    : HeadlessConsole(Options{.settings = settings, .own_console = true, .real_time = false}) {}
 
 HeadlessConsole::HeadlessConsole(const Options& options)
     : options_(options),

@@ -335,12 +335,13 @@ class SdlWindowTest : public ::testing::Test {
   // The real console on the SDL surface with settings_.
   void OpenConsole() {
     DisplaySettings settings = settings_;
-    console_ = std::make_unique<Console>(ConsoleParts{.surface = [settings](DisplaySettings* out) {
-      *out = settings;
-      std::unique_ptr<Backend> surface = MakeSdlBackend();
-      if (!surface) std::abort();  // a display is there: this must work
-      return surface;
-    }});
+    console_ = std::make_unique<Console>(
+        ConsoleParts{.clock = nullptr, .surface = [settings](DisplaySettings* out) {
+                       *out = settings;
+                       std::unique_ptr<Backend> surface = MakeSdlBackend();
+                       if (!surface) std::abort();  // a display is there: this must work
+                       return surface;
+                     }});
     InitConsole();
     window_ = OurWindow();
     ASSERT_NE(window_, nullptr);

@@ -126,7 +126,8 @@ bool SameModes(const termios& a, const termios& b) {
 // In the child: the console on the terminal surface, whatever the machine's display.
 void UseTerminalSurface() {
   // The child ends through the console; its console is never destroyed.
-  new Console(ConsoleParts{.surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
+  new Console(ConsoleParts{.clock = nullptr,
+                           .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
 }
 
 // Reads what `fd` has now, waiting at most timeout_ms for the first byte. False at the end.
