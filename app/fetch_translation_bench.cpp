@@ -38,8 +38,8 @@ void BM_FetchTranslationWarm(benchmark::State& state) {
     state.SkipWithError("tessaron-translator did not start");
     return;
   }
-  HeadlessConsole console;
-  SetClock(std::make_shared<RealClock>());
+  HeadlessConsole console(
+      HeadlessConsole::Options{.settings = {}, .own_console = true, .real_time = true});
   TemporaryConfig config("[TESSARON]\r\nSERVIDOR=127.0.0.1:" + std::to_string(Service().port()) +
                          "\r\n");
   std::string translation, status;

@@ -2,6 +2,7 @@
 // choice, file chooser, line editor) exists. Start-up and shut-down run as the finished
 // program runs them; between them a plain loop translates typed phrases from one language
 // to another: Portuguese to English, or the two codes given on the command line.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "speech/audio_device.h"
 #include "speech/config.h"
 #include "speech/routing.h"
+#include "speech/runtime.h"
 #include "speech/speech_control.h"
 
 namespace tessaron {
@@ -33,9 +35,19 @@ std::string KnownLanguage(std::string_view code) {
   return "";
 }
 
+// Without the synthesizer's data the program cannot speak: the two lines of error text, a
+// line awaited so a user can read them, and the end with exit code 1 (so a script sees
+// that start-up failed).
 void StartSpeech() {
+  std::string error;
   // The program directory is where the recordings of messages are looked for.
-  InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"));
+  if (InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"), &error) != 0) {
+    WriteBuf(error.data(), static_cast<uint16_t>(error.size()));
+    char line[256];
+    ReadBuf(line, sizeof line);
+    while (KeyPressed()) ReadKey();
+    std::exit(1);
+  }
   UseSpeechForMessages();
 }
 
@@ -109,8 +121,10 @@ void TranslatePhrases(std::string_view source, std::string_view target) {
 
 int main(int argc, char** argv) {
   using namespace tessaron;
+  // Every part of the program, made in order; never destroyed, as the program ends through
+  // DoneConsole or exit.
+  Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
   BindStandardStreams();
-  SetAudioDevice(MakeSdlAudioDevice());
   StartSpeech();
   Banner();
 

@@ -55,7 +55,16 @@ enum VirtualKey : int {
   kVk0 = '0',  // .. kVk9 = '9'
   kVkA = 'A',  // .. kVkZ = 'Z'
   kVkF1 = 112,
-  kVkF2, kVkF3, kVkF4, kVkF5, kVkF6, kVkF7, kVkF8, kVkF9, kVkF10, kVkF11,
+  kVkF2,
+  kVkF3,
+  kVkF4,
+  kVkF5,
+  kVkF6,
+  kVkF7,
+  kVkF8,
+  kVkF9,
+  kVkF10,
+  kVkF11,
   kVkF12 = 123,
 };
 
@@ -68,9 +77,9 @@ enum KeyMod : uint8_t {
 };
 
 enum class InputType : uint8_t {
-  kKeyDown,       // vk, mods
-  kKeyUp,         // vk, mods
-  kCharacter,     // ch, mods: one cp1252 byte of text the keyboard layout typed
+  kKeyDown,    // vk, mods
+  kKeyUp,      // vk, mods
+  kCharacter,  // ch, mods: one cp1252 byte of text the keyboard layout typed
   kFocusGained,
   kFocusLost,
   kCloseRequest,  // close box, Alt+F4: the program ends normally (DoneConsole)

@@ -1,8 +1,10 @@
-#include "console/clock.h"
-
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
+
+#include "console/console.h"
+#include "console/fake_clock.h"
 
 namespace tessaron {
 namespace {
@@ -57,13 +59,28 @@ TEST(FakeClockTest, LocalTimeMovesWithTheClockAcrossDaysAndYears) {
   EXPECT_EQ(t.day_of_week, 4);
 }
 
-TEST(ClockTest, SetClockInstallsAndNullRestoresARealClock) {
+TEST(ClockTest, TheConsoleKeepsTheClockItWasMadeWith) {
   auto fake = std::make_shared<FakeClock>();
-  SetClock(fake);
-  EXPECT_TRUE(GetClock().IsFake());
-  GetClock().SleepMs(500);
-  EXPECT_EQ(fake->NowMs(), 500);
-  SetClock(nullptr);
+  std::weak_ptr<FakeClock> watch = fake;
+  {
+    Console console(ConsoleParts{.clock = fake, .surface = nullptr});
+    fake.reset();  // the console alone keeps it alive now
+    Clock& clock = GetClock();
+    EXPECT_TRUE(clock.IsFake());
+    clock.SleepMs(500);
+    EXPECT_EQ(GetClock().NowMs(), 500);
+    Delay(250);  // waits run on the same clock
+    EXPECT_EQ(clock.NowMs(), 750);
+    {
+      // A console made inside another brings its own clock and gives the outer one back.
+      Console inner;
+      EXPECT_FALSE(GetClock().IsFake());
+    }
+    EXPECT_EQ(&GetClock(), &clock);
+    EXPECT_FALSE(watch.expired());
+  }
+  EXPECT_TRUE(watch.expired());
+  // Without a console of its own the program reads real time.
   EXPECT_FALSE(GetClock().IsFake());
   int64_t a = GetClock().NowMs();
   EXPECT_GE(GetClock().NowMs(), a);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,44 +28,36 @@ std::string ProgramPathTitle() {
   return std::string(path, std::min<size_t>(static_cast<size_t>(n), kTitleBuffer - 1));
 }
 
-void CloseSurface() {
-  ConsoleCore& c = Core();
-  if (!c.surface) return;
-  if (c.caret_shown) c.surface->HideCaret();
-  c.caret_shown = false;
-  SetWakeTarget(nullptr);
-  c.screen.Attach(nullptr);
-  c.surface->Close();
-  c.surface.reset();
-}
-
 // A surface left open when something else ends the process (exit() from elsewhere) must
 // still give the terminal back.
 void CloseSurfaceAtExit() {
   Core().ending = true;
-  CloseSurface();
+  CloseSurface(Core());
 }
 
 std::unique_ptr<Backend> OpenSurface(ConsoleCore& c) {
   std::unique_ptr<Backend> surface;
-  if (c.surface_factory) {
-    surface = c.surface_factory();
-    c.settings = c.settings_source ? c.settings_source(surface->GetWorkArea()) : DisplaySettings{};
+  if (c.make_surface) {
+    c.settings = DisplaySettings{};
+    surface = c.make_surface(&c.settings);
   } else {
     std::string text;
     if (!ReadWholeFile(FamilyConfigFile(), &text)) text.clear();
     surface = ChooseBackend(ParseDisplaySettings(text, WorkArea{}).terminal);
     c.settings = ParseDisplaySettings(text, surface->GetWorkArea());
   }
+  if (!surface) return nullptr;
   c.screen.set_attr(c.settings.default_attr);
   c.screen.set_colors_fixed(c.settings.colors_fixed);
   c.screen.Blank();
   if (surface->Open(c.settings, c.title, &c.screen.planes())) return surface;
-  if (c.surface_factory) return nullptr;
+  if (c.make_surface) return nullptr;
   surface = MakeTerminalBackend();
   if (surface && surface->Open(c.settings, c.title, &c.screen.planes())) return surface;
   return nullptr;
 }
+
+std::atomic<ConsoleCore*> current_console{nullptr};
 
 std::string_view TrimTitle(std::string_view text) {
   auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
@@ -77,33 +70,47 @@ std::string_view UpToNul(std::string_view text) { return text.substr(0, text.fin
 
 }  // namespace
 
-ConsoleCore& Core() {
-  static ConsoleCore* core = [] {
-    auto* c = new ConsoleCore;
-    c->title = ProgramPathTitle();
-    return c;
-  }();
-  return *core;
+ConsoleCore::ConsoleCore(ConsoleParts parts)
+    : clock(parts.clock ? std::move(parts.clock) : std::make_shared<RealClock>()),
+      make_surface(std::move(parts.surface)),
+      title(ProgramPathTitle()) {
+  screen.Reset(0x0F);
 }
 
-void ResetConsole() {
-  ConsoleCore& c = Core();
-  CloseSurface();
-  ClearPosted();
-  c.screen.Reset(0x0F);
-  c.keys.Clear();
-  c.input.clear();
-  c.settings = DisplaySettings{};
-  c.title = ProgramPathTitle();
-  c.ending = false;
-  c.has_focus = true;
-  c.waiting_for_key = false;
-  c.input_ended = false;
-  c.held_mods = 0;
-  c.braille = nullptr;
-  c.surface_factory = nullptr;
-  c.settings_source = nullptr;
+ConsoleCore& Core() {
+  if (ConsoleCore* current = current_console.load()) return *current;
+  // Never destroyed, so output flushed while the process exits still finds it.
+  static ConsoleCore* fallback = new ConsoleCore(ConsoleParts{});
+  return *fallback;
 }
+
+Console::Console(ConsoleParts parts)
+    : core_(std::make_unique<ConsoleCore>(std::move(parts))),
+      previous_(current_console.exchange(core_.get())) {}
+
+Console::~Console() {
+  CloseSurface(*core_);
+  {
+    std::lock_guard<std::mutex> lock(core_->posted.mu);
+    core_->posted.events.clear();
+  }
+  current_console.store(previous_);
+}
+
+void CloseSurface(ConsoleCore& c) {
+  if (!c.surface) return;
+  if (c.caret_shown) c.surface->HideCaret();
+  c.caret_shown = false;
+  {
+    std::lock_guard<std::mutex> lock(c.posted.mu);
+    c.posted.wake_target = nullptr;
+  }
+  c.screen.Attach(nullptr);
+  c.surface->Close();
+  c.surface.reset();
+}
+
+Clock& GetClock() { return *Core().clock; }
 
 void InitConsole() {
   ConsoleCore& c = Core();
@@ -117,7 +124,10 @@ void InitConsole() {
   (void)exit_hook;
   c.surface = std::move(surface);
   c.screen.Attach(c.surface.get());
-  SetWakeTarget(c.surface.get());
+  {
+    std::lock_guard<std::mutex> lock(c.posted.mu);
+    c.posted.wake_target = c.surface.get();
+  }
   c.has_focus = true;
   c.caret_shown = false;
   if (c.braille) c.braille->SetMode(c.settings.braille_mode);
@@ -130,7 +140,9 @@ void EndProgram(int code) {
 }
 
 void DoneConsole() {
-  if (Core().surface) {
+  ConsoleCore& c = Core();
+  c.closing = true;
+  if (c.surface) {
     while (KeyPressed()) ReadKey();
   }
   EndProgram(0);

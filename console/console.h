@@ -1,16 +1,55 @@
 // The talking console: an 80 x 25 text screen with its key queue and event queue.
 // Every operation runs on the main thread, except PostEvent/PostWaveDone, which any thread
 // may call. Coordinates are 1-based (column, row). Text is cp1252.
+//
+// The console's state (screen planes, key queue, surface, event queue, clock) has one
+// owner, a Console object; the free functions below act on the current one.
 #ifndef TESSARON_CONSOLE_CONSOLE_H_
 #define TESSARON_CONSOLE_CONSOLE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace tessaron {
+
+class Backend;
+class Clock;
+struct ConsoleCore;
+struct DisplaySettings;
+
+// What a console is made of. main() leaves both empty; tests pass the headless console's
+// parts (console/headless.h).
+struct ConsoleParts {
+  // The clock of every wait, Delay and date, fixed for the console's whole life. Null: the
+  // real clock.
+  std::shared_ptr<Clock> clock;
+  // Makes the surface InitConsole opens and sets the display settings it opens with. Null:
+  // the configured surface (ChooseBackend, console/backend.h) with the display settings of
+  // the family configuration file, and the terminal when that surface does not open.
+  std::function<std::unique_ptr<Backend>(DisplaySettings* settings)> surface;
+};
+
+// The owner of the console's state. Creating one makes it the current console, the one the
+// free functions of this header act on; destroying it closes its surface, drops its queued
+// keys and events and makes the console current before it current again. So a test that
+// builds its own console starts from a blank screen and cannot leave anything behind.
+// Create and destroy on the main thread, in nested order. Without any Console the free
+// functions act on a default console on the real clock and surfaces.
+class Console {
+ public:
+  explicit Console(ConsoleParts parts = {});
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+ private:
+  std::unique_ptr<ConsoleCore> core_;
+  ConsoleCore* previous_;
+};
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
@@ -74,7 +113,8 @@ void PostWaveDone(uintptr_t param1, uintptr_t param2);
 void GetDate(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* day_of_week);
 void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundredths);
 
-// Ends the program normally (keys drained, surface closed, exit handlers run).
+// Ends the program normally: keys drained, surface closed, exit handlers run, exit code 0.
+// The close box and Alt+F4 end the program this way too.
 [[noreturn]] void DoneConsole();
 
 }  // namespace tessaron

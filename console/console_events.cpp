@@ -1,6 +1,5 @@
 // The event half of the console: events posted from other threads, the pumps and waits,
 // and Delay. Only PostEvent and PostWaveDone run off the main thread.
-#include <deque>
 #include <mutex>
 
 #include "console/clock.h"
@@ -10,30 +9,8 @@
 namespace tessaron {
 namespace {
 
-struct Posted {
-  bool wave_done;
-  int code;
-  uintptr_t param1, param2;
-};
-
-struct PostedQueue {
-  std::mutex mu;
-  std::deque<Posted> events;
-  Backend* wake_target = nullptr;  // guarded by mu, so a post never wakes a closed surface
-};
-
-PostedQueue& Queue() {
-  static PostedQueue* queue = new PostedQueue;
-  return *queue;
-}
-
-WaveDoneHandler& WaveHandler() {
-  static WaveDoneHandler* handler = new WaveDoneHandler;
-  return *handler;
-}
-
-void Post(const Posted& event) {
-  PostedQueue& q = Queue();
+void Post(const PostedEvents::Posted& event) {
+  PostedEvents& q = Core().posted;
   std::lock_guard<std::mutex> lock(q.mu);
   q.events.push_back(event);
   if (q.wake_target) q.wake_target->Wake();
@@ -46,13 +23,14 @@ constexpr int kMaxPumpRounds = 64;
 }  // namespace
 
 bool PostedPending() {
-  PostedQueue& q = Queue();
+  PostedEvents& q = Core().posted;
   std::lock_guard<std::mutex> lock(q.mu);
   return !q.events.empty();
 }
 
 void ServePosted() {
-  PostedQueue& q = Queue();
+  ConsoleCore& c = Core();
+  PostedEvents& q = c.posted;
   size_t n;
   {
     std::lock_guard<std::mutex> lock(q.mu);
@@ -60,37 +38,22 @@ void ServePosted() {
   }
   // Only what was there when serving began; later posts wait for the next round.
   for (; n > 0; --n) {
-    Posted event;
+    PostedEvents::Posted event;
     {
       std::lock_guard<std::mutex> lock(q.mu);
       if (q.events.empty()) return;
       event = q.events.front();
       q.events.pop_front();
     }
-    if (event.wave_done && WaveHandler()) WaveHandler()(event.param1, event.param2);
+    if (event.wave_done && c.wave_done) c.wave_done(event.param1, event.param2);
   }
-}
-
-void ClearPosted() {
-  PostedQueue& q = Queue();
-  {
-    std::lock_guard<std::mutex> lock(q.mu);
-    q.events.clear();
-  }
-  WaveHandler() = nullptr;
-}
-
-void SetWakeTarget(Backend* surface) {
-  PostedQueue& q = Queue();
-  std::lock_guard<std::mutex> lock(q.mu);
-  q.wake_target = surface;
 }
 
 void PostEvent(int code) { Post({false, code, 0, 0}); }
 
 void PostWaveDone(uintptr_t param1, uintptr_t param2) { Post({true, 0, param1, param2}); }
 
-void WaveDoneHook(WaveDoneHandler handler) { WaveHandler() = std::move(handler); }
+void WaveDoneHook(WaveDoneHandler handler) { Core().wave_done = std::move(handler); }
 
 void PumpMessages() {
   ConsoleCore& c = Core();

@@ -63,8 +63,9 @@ void HandleInput(const InputEvent& event) {
       UpdateCaret();
       break;
     case InputType::kCloseRequest:
-      c.keys.Clear();
-      EndProgram(255);
+      // A normal end: queued keys are read away by DoneConsole, the exit code stays 0.
+      if (!c.closing) DoneConsole();
+      break;
     case InputType::kQuit:
       EndProgram(255);
     case InputType::kExpose:

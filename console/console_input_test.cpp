@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -38,7 +39,9 @@ TEST_F(ConsoleInputTest, KeysArriveAsPcCodes) {
   console_.PressKey('S', kModCtrl | kModAlt);
   std::string got;
   for (int i = 0; i < 12; ++i) got += static_cast<char>(ReadKey());
-  EXPECT_EQ(got, std::string("\0K\0s\0\xFE" "a\r\n\x7F\0\x1F", 12));
+  EXPECT_EQ(got, std::string("\0K\0s\0\xFE"
+                             "a\r\n\x7F\0\x1F",
+                             12));
   EXPECT_EQ(console_.ScriptLeft(), 0u);
 }
 
@@ -230,14 +233,34 @@ TEST_F(ConsoleEndDeathTest, CtrlBreakEndsWithExitCode255) {
       testing::ExitedWithCode(255), "");
 }
 
-TEST_F(ConsoleEndDeathTest, ClosingOrLosingTheSurfaceEndsWithExitCode255) {
+HeadlessConsole* closing_console = nullptr;
+
+// The close box and Alt+F4 end the program as DoneConsole does: the keys typed before are
+// read away, the surface is closed, exit handlers run and the exit code is 0.
+TEST_F(ConsoleEndDeathTest, ClosingTheWindowEndsNormallyThroughDoneConsole) {
+  closing_console = &console_;
   EXPECT_EXIT(
       {
-        console_.Close();
+        std::atexit([] {
+          std::fprintf(stderr, "exit handler: open=%d\n", closing_console->IsOpen() ? 1 : 0);
+        });
+        console_.TypeTextNow("ab");
+        console_.SendNow({InputType::kCloseRequest});
+        console_.SendNow({InputType::kCloseRequest});  // a second click changes nothing
         ReadKey();
-        std::exit(0);
+        std::exit(3);
       },
-      testing::ExitedWithCode(255), "");
+      testing::ExitedWithCode(0), "exit handler: open=0");
+  EXPECT_EXIT(
+      {
+        console_.Close();  // scripted: arrives while a key is awaited
+        ReadKey();
+        std::exit(3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ConsoleEndDeathTest, LosingTheSurfaceEndsWithExitCode255) {
   EXPECT_EXIT(
       {
         console_.Quit();

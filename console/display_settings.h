@@ -27,8 +27,8 @@ extern const std::array<Rgb, 16> kConsolePalette;
 struct DisplaySettings {
   // Entry n is the palette index shown for attribute nibble n; above 15 shows black.
   std::array<uint8_t, 16> color_remap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  bool colors_fixed = false;  // CORESFIXAS: TextColor and TextBackground change nothing
-  bool slow_scroll = false;   // LENTO: scroll by copying pixels instead of repainting
+  bool colors_fixed = false;    // CORESFIXAS: TextColor and TextBackground change nothing
+  bool slow_scroll = false;     // LENTO: scroll by copying pixels instead of repainting
   uint8_t default_attr = 0x0F;  // CORFUNDO << 4 | CORLETRA: the first TextAttr
   int braille_mode = 0;         // BRAILLE/MODO, 0..3 as read
   int zoom = 2;                 // AMPLIF: magnifier factor, always at least 1
@@ -37,7 +37,7 @@ struct DisplaySettings {
   // leaves the size to the surface (a width from the height, a height of its own choice).
   int font_width = 13;
   int font_height = 28;
-  int font_weight = 700;  // PESOLETRA; 0 is the system's default weight
+  int font_weight = 700;   // PESOLETRA; 0 is the system's default weight
   bool maximised = false;  // CANTOTELA not starting with S
   bool terminal = false;   // TERMINAL=S: use the terminal surface even when a display exists
 };

@@ -98,9 +98,8 @@ TEST(DisplaySettingsTest, ZoomBrailleFontFaceAndWeight) {
     const char* braille;
     int zoom, mode;
   } kCases[] = {
-      {"AMPLIF=4", "MODO=1", 4, 1},   {"AMPLIF=7", "MODO=2", 7, 2},
-      {"AMPLIF=8", "MODO=3", 1, 3},   {"AMPLIF=0", "MODO=7", 1, 3},
-      {"AMPLIF=9", "MODO=", 1, 0},    {"AMPLIF=", "MODO=4", 2, 0},
+      {"AMPLIF=4", "MODO=1", 4, 1},  {"AMPLIF=7", "MODO=2", 7, 2}, {"AMPLIF=8", "MODO=3", 1, 3},
+      {"AMPLIF=0", "MODO=7", 1, 3},  {"AMPLIF=9", "MODO=", 1, 0},  {"AMPLIF=", "MODO=4", 2, 0},
       {"AMPLIF=34", "MODO=A", 3, 1},  // only the first character counts
   };
   for (const auto& c : kCases) {
@@ -121,10 +120,22 @@ TEST(DisplaySettingsTest, NumberRules) {
     int64_t value;
     bool clean;
   } kCases[] = {
-      {"12", 12, true},   {"  12", 12, true},  {"+7", 7, true},      {"-3", -3, true},
-      {"$1f", 31, true},  {"x1F", 31, true},   {"0x10", 16, true},   {"12ab", 12, false},
-      {"12 ", 12, false}, {"", 0, false},      {"abc", 0, false},    {"$", 0, false},
-      {"-", 0, false},    {"0x", 0, false},    {"007", 7, true},     {"0xg", 0, false},
+      {"12", 12, true},
+      {"  12", 12, true},
+      {"+7", 7, true},
+      {"-3", -3, true},
+      {"$1f", 31, true},
+      {"x1F", 31, true},
+      {"0x10", 16, true},
+      {"12ab", 12, false},
+      {"12 ", 12, false},
+      {"", 0, false},
+      {"abc", 0, false},
+      {"$", 0, false},
+      {"-", 0, false},
+      {"0x", 0, false},
+      {"007", 7, true},
+      {"0xg", 0, false},
       {"99999999999999999999", static_cast<int32_t>(uint32_t(1661992959)), true},
   };
   for (const auto& c : kCases) {

@@ -238,21 +238,27 @@ std::vector<InputEvent> TypedByte(unsigned char b) {
 }  // namespace
 
 HeadlessConsole::HeadlessConsole(const DisplaySettings& settings)
-    : clock_(std::make_shared<FakeClock>()), surface_(std::make_shared<HeadlessSurface>(clock_)) {
-  ResetConsole();
-  SetClock(clock_);
-  ConsoleCore& c = Core();
-  c.surface_factory = [s = surface_]() -> std::unique_ptr<Backend> {
-    return std::make_unique<SharedSurface>(s);
-  };
-  c.settings_source = [settings](WorkArea) { return settings; };
+    : HeadlessConsole(Options{.settings = settings, .own_console = true, .real_time = false}) {}
+
+HeadlessConsole::HeadlessConsole(const Options& options)
+    : options_(options),
+      clock_(std::make_shared<FakeClock>()),
+      surface_(std::make_shared<HeadlessSurface>(clock_)) {
+  if (options_.own_console) console_.emplace(Parts());
   BindStandardStreams();
 }
 
-HeadlessConsole::~HeadlessConsole() {
-  UnbindStandardStreams();
-  ResetConsole();
-  SetClock(nullptr);
+HeadlessConsole::~HeadlessConsole() { UnbindStandardStreams(); }
+
+ConsoleParts HeadlessConsole::Parts() const {
+  ConsoleParts parts;
+  parts.clock = options_.real_time ? std::shared_ptr<Clock>(std::make_shared<RealClock>())
+                                   : std::shared_ptr<Clock>(clock_);
+  parts.surface = [s = surface_, settings = options_.settings](DisplaySettings* out) {
+    *out = settings;
+    return std::unique_ptr<Backend>(std::make_unique<SharedSurface>(s));
+  };
+  return parts;
 }
 
 void HeadlessConsole::PressKey(int vk, uint8_t mods) { surface_->Script(KeyPress(vk, mods)); }

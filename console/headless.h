@@ -16,28 +16,33 @@
 // (pending at once) or PressKeyAt (pending when the fake time reaches a moment).
 //
 // When nothing can ever happen. WaitMessage with no pending event, no alarm and an empty
-// script ends the program as a closed window would: exit code 255, after writing
+// script ends the program as a surface that went away would: exit code 255, after writing
 // "headless console: waiting for input with an empty script" to stderr. Tests of that path
 // use EXPECT_EXIT(..., testing::ExitedWithCode(255), "empty script"); any other test that
 // reaches it has forgotten a key, and its death is reported by the test runner. A wait that
 // runs alarms for more than 24 hours of fake time without anything else happening is treated
 // the same way, so a periodic alarm cannot hang a test.
 //
-// One HeadlessConsole at a time. Its constructor and destructor reset all console state
-// (planes, cursor, key queue, posted events, hooks, title, settings) and the destructor puts
-// a RealClock back, so tests do not leak into each other.
+// One HeadlessConsole at a time. By default it owns a fresh Console (console/console.h) made
+// of its parts, current until the HeadlessConsole goes away, so tests do not leak into each
+// other. A test of the whole program stack lets the runtime make the console instead
+// (Options::own_console false, then Runtime(console.Parts(), ...), speech/runtime.h).
+//
+// Linked by tests only (library console_testing), like the FakeClock.
 #ifndef TESSARON_CONSOLE_HEADLESS_H_
 #define TESSARON_CONSOLE_HEADLESS_H_
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.h"
-#include "console/clock.h"
+#include "console/console.h"
 #include "console/display_settings.h"
+#include "console/fake_clock.h"
 
 namespace tessaron {
 
@@ -45,11 +50,23 @@ class HeadlessSurface;
 
 class HeadlessConsole {
  public:
-  // `settings` are what InitConsole uses instead of reading the configuration file.
+  struct Options {
+    // What InitConsole uses instead of reading the configuration file.
+    DisplaySettings settings;
+    // Make and own the console; false when a runtime makes it from Parts().
+    bool own_console = true;
+    // The console's clock is the real one (tests against real servers); the surface's
+    // script and alarms still run on clock().
+    bool real_time = false;
+  };
   explicit HeadlessConsole(const DisplaySettings& settings = DisplaySettings{});
+  explicit HeadlessConsole(const Options& options);
   ~HeadlessConsole();
   HeadlessConsole(const HeadlessConsole&) = delete;
   HeadlessConsole& operator=(const HeadlessConsole&) = delete;
+
+  // What a console on this headless surface is made of.
+  ConsoleParts Parts() const;
 
   FakeClock& clock() { return *clock_; }
 
@@ -59,8 +76,8 @@ class HeadlessConsole {
   // bytes below 32 as Ctrl+letter, bytes 32..255 as character events.
   void TypeText(std::string_view cp1252);
   void Script(const InputEvent& event);
-  void Close();  // the user closes the window: the program ends, exit code 255
-  void Quit();   // the surface goes away: the program ends, exit code 255
+  void Close();               // the user closes the window: the program ends normally, exit code 0
+  void Quit();                // the surface goes away: the program ends, exit code 255
   size_t ScriptLeft() const;  // scripted events not yet handed out
 
   // Pending at once / when fake time reaches due_ms (FakeClock::NowMs terms).
@@ -96,8 +113,10 @@ class HeadlessConsole {
   void SetClipboardAvailable(bool available);  // false: it cannot be opened
 
  private:
+  Options options_;
   std::shared_ptr<FakeClock> clock_;
   std::shared_ptr<HeadlessSurface> surface_;
+  std::optional<Console> console_;
 };
 
 }  // namespace tessaron

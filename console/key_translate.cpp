@@ -12,12 +12,12 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey kExtendedKeys[] = {
-    {kVkF1, 59, 94},        {kVkF2, 60, 95},       {kVkF3, 61, 96},     {kVkF4, 62, 97},
-    {kVkF5, 63, 98},        {kVkF6, 64, 99},       {kVkF7, 65, 100},    {kVkF8, 66, 101},
-    {kVkF9, 67, 102},       {kVkF10, 68, 103},     {kVkF11, 69, 104},   {kVkF12, 70, 105},
-    {kVkInsert, 82, 255},   {kVkDelete, 83, 83},   {kVkHome, 71, 119},  {kVkEnd, 79, 117},
-    {kVkPageUp, 73, 132},   {kVkPageDown, 81, 118}, {kVkUp, 72, 113},   {kVkDown, 80, 114},
-    {kVkLeft, 75, 115},     {kVkRight, 77, 116},
+    {kVkF1, 59, 94},      {kVkF2, 60, 95},        {kVkF3, 61, 96},    {kVkF4, 62, 97},
+    {kVkF5, 63, 98},      {kVkF6, 64, 99},        {kVkF7, 65, 100},   {kVkF8, 66, 101},
+    {kVkF9, 67, 102},     {kVkF10, 68, 103},      {kVkF11, 69, 104},  {kVkF12, 70, 105},
+    {kVkInsert, 82, 255}, {kVkDelete, 83, 83},    {kVkHome, 71, 119}, {kVkEnd, 79, 117},
+    {kVkPageUp, 73, 132}, {kVkPageDown, 81, 118}, {kVkUp, 72, 113},   {kVkDown, 80, 114},
+    {kVkLeft, 75, 115},   {kVkRight, 77, 116},
 };
 
 // PC scan codes of the letter keys A..Z.

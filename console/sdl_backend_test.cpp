@@ -311,7 +311,6 @@ class SdlWindowTest : public ::testing::Test {
     // framebuffer probe SDL does not spend most of a second testing OpenGL first.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ResetConsole();
 
     settings_.font_width = 10;
     settings_.font_height = 20;
@@ -320,7 +319,7 @@ class SdlWindowTest : public ::testing::Test {
 
   // The tests after these in the same process must not find a display that is gone.
   void TearDown() override {
-    ResetConsole();
+    console_.reset();
     for (const auto& [name, value] : saved_environment_) {
       if (value) {
         setenv(name.c_str(), value->c_str(), 1);
@@ -335,14 +334,14 @@ class SdlWindowTest : public ::testing::Test {
 
   // The real console on the SDL surface with settings_.
   void OpenConsole() {
-    ConsoleCore& core = Core();
-    core.surface_factory = [] {
-      std::unique_ptr<Backend> surface = MakeSdlBackend();
-      if (!surface) std::abort();  // a display is there: this must work
-      return surface;
-    };
     DisplaySettings settings = settings_;
-    core.settings_source = [settings](WorkArea) { return settings; };
+    console_ = std::make_unique<Console>(
+        ConsoleParts{.clock = nullptr, .surface = [settings](DisplaySettings* out) {
+                       *out = settings;
+                       std::unique_ptr<Backend> surface = MakeSdlBackend();
+                       if (!surface) std::abort();  // a display is there: this must work
+                       return surface;
+                     }});
     InitConsole();
     window_ = OurWindow();
     ASSERT_NE(window_, nullptr);
@@ -386,6 +385,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   Xvfb xvfb_;
+  std::unique_ptr<Console> console_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
   DisplaySettings settings_;
   SDL_Window* window_ = nullptr;

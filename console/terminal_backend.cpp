@@ -205,8 +205,8 @@ bool TerminalBackend::Open(const DisplaySettings& settings, std::string_view tit
   open_ = true;
   // A reader that went away makes writes fail (and the program end), not kill the process.
   signal(SIGPIPE, SIG_IGN);
-  full_screen_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-                 tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
+  full_screen_ =
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
   if (!full_screen_) return true;
 
   struct termios raw = g_saved.modes;

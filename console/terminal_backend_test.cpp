@@ -1,14 +1,13 @@
 // The terminal surface: the exact bytes of painting, and the real surface run on a
 // pseudo-terminal started by the test (keys in, colours out, modes given back).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -48,8 +47,9 @@ TEST(TerminalPainterTest, TrueColourUsesThePalettesOwnValues) {
   Put(&planes, 2, 1, "Ol\xE1", 0x14);  // red on blue, "Olá" in cp1252
   std::string out;
   painter.PaintSpan(planes, 1, 2, 6, &out);
-  EXPECT_EQ(out, "\x1b[2;3H\x1b[38;2;255;0;0;48;2;0;0;255mOl\xC3\xA1"
-                 "\x1b[38;2;255;255;255;48;2;0;0;0m ");
+  EXPECT_EQ(out,
+            "\x1b[2;3H\x1b[38;2;255;0;0;48;2;0;0;255mOl\xC3\xA1"
+            "\x1b[38;2;255;255;255;48;2;0;0;0m ");
   out.clear();
   painter.PaintSpan(planes, 1, 5, 6, &out);  // the colour is still set: not sent again
   EXPECT_EQ(out, "\x1b[2;6H ");
@@ -111,9 +111,9 @@ TEST(TerminalPainterTest, NoControlBytesReachTheTerminal) {
 // --- The real surface, in a child process on a pseudo-terminal or on pipes. ---
 
 struct ChildRun {
-  std::string output;   // everything the child wrote to its terminal or stdout
-  std::string report;   // what the child wrote to the report pipe, after its "R"
-  int status = -1;      // from waitpid
+  std::string output;  // everything the child wrote to its terminal or stdout
+  std::string report;  // what the child wrote to the report pipe, after its "R"
+  int status = -1;     // from waitpid
   bool raw_while_running = false;
   bool modes_restored = false;
 };
@@ -125,9 +125,9 @@ bool SameModes(const termios& a, const termios& b) {
 
 // In the child: the console on the terminal surface, whatever the machine's display.
 void UseTerminalSurface() {
-  ResetConsole();
-  Core().surface_factory = [] { return MakeTerminalBackend(); };
-  Core().settings_source = [](WorkArea) { return DisplaySettings{}; };
+  // The child ends through the console; its console is never destroyed.
+  new Console(ConsoleParts{.clock = nullptr,
+                           .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
 }
 
 // Reads what `fd` has now, waiting at most timeout_ms for the first byte. False at the end.

@@ -23,32 +23,48 @@ uint8_t XtermMods(int param) {
 
 int LetterKey(unsigned char final_byte) {
   switch (final_byte) {
-    case 'A': return kVkUp;
-    case 'B': return kVkDown;
-    case 'C': return kVkRight;
-    case 'D': return kVkLeft;
-    case 'H': return kVkHome;
-    case 'F': return kVkEnd;
-    case 'P': return kVkF1;
-    case 'Q': return kVkF2;
-    case 'R': return kVkF3;
-    case 'S': return kVkF4;
-    default: return kVkNone;
+    case 'A':
+      return kVkUp;
+    case 'B':
+      return kVkDown;
+    case 'C':
+      return kVkRight;
+    case 'D':
+      return kVkLeft;
+    case 'H':
+      return kVkHome;
+    case 'F':
+      return kVkEnd;
+    case 'P':
+      return kVkF1;
+    case 'Q':
+      return kVkF2;
+    case 'R':
+      return kVkF3;
+    case 'S':
+      return kVkF4;
+    default:
+      return kVkNone;
   }
 }
 
 // ESC [ n ~ (xterm, rxvt, the Linux console). Shift+F3..F10 of the Linux console come as
 // the codes of F13..F20.
 void TildeKey(int n, int* vk, uint8_t* mods) {
-  static const struct { int n, vk; uint8_t mods; } kKeys[] = {
-      {1, kVkHome, 0},     {2, kVkInsert, 0},   {3, kVkDelete, 0},   {4, kVkEnd, 0},
-      {5, kVkPageUp, 0},   {6, kVkPageDown, 0}, {7, kVkHome, 0},     {8, kVkEnd, 0},
-      {11, kVkF1, 0},      {12, kVkF2, 0},      {13, kVkF3, 0},      {14, kVkF4, 0},
-      {15, kVkF5, 0},      {17, kVkF6, 0},      {18, kVkF7, 0},      {19, kVkF8, 0},
-      {20, kVkF9, 0},      {21, kVkF10, 0},     {23, kVkF11, 0},     {24, kVkF12, 0},
-      {25, kVkF3, kModShift}, {26, kVkF4, kModShift}, {28, kVkF5, kModShift},
-      {29, kVkF6, kModShift}, {31, kVkF7, kModShift}, {32, kVkF8, kModShift},
-      {33, kVkF9, kModShift}, {34, kVkF10, kModShift},
+  static const struct {
+    int n, vk;
+    uint8_t mods;
+  } kKeys[] = {
+      {1, kVkHome, 0},         {2, kVkInsert, 0},      {3, kVkDelete, 0},
+      {4, kVkEnd, 0},          {5, kVkPageUp, 0},      {6, kVkPageDown, 0},
+      {7, kVkHome, 0},         {8, kVkEnd, 0},         {11, kVkF1, 0},
+      {12, kVkF2, 0},          {13, kVkF3, 0},         {14, kVkF4, 0},
+      {15, kVkF5, 0},          {17, kVkF6, 0},         {18, kVkF7, 0},
+      {19, kVkF8, 0},          {20, kVkF9, 0},         {21, kVkF10, 0},
+      {23, kVkF11, 0},         {24, kVkF12, 0},        {25, kVkF3, kModShift},
+      {26, kVkF4, kModShift},  {28, kVkF5, kModShift}, {29, kVkF6, kModShift},
+      {31, kVkF7, kModShift},  {32, kVkF8, kModShift}, {33, kVkF9, kModShift},
+      {34, kVkF10, kModShift},
   };
   for (const auto& k : kKeys) {
     if (k.n == n) {
@@ -92,14 +108,22 @@ void TerminalKeyDecoder::Key(int vk, uint8_t mods) {
 
 void TerminalKeyDecoder::Byte(unsigned char b, uint8_t mods) {
   switch (b) {
-    case '\r': return Key(kVkEnter, mods);
-    case '\n': return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
-    case '\t': return Key(kVkTab, mods);
-    case 0x7F: return Key(kVkBackspace, mods);
-    case 0x08: return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
-    case kEsc: return Key(kVkEscape, mods);
-    case 0x00: return Key(kVkSpace, mods | kModCtrl);
-    default: break;
+    case '\r':
+      return Key(kVkEnter, mods);
+    case '\n':
+      return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
+    case '\t':
+      return Key(kVkTab, mods);
+    case 0x7F:
+      return Key(kVkBackspace, mods);
+    case 0x08:
+      return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
+    case kEsc:
+      return Key(kVkEscape, mods);
+    case 0x00:
+      return Key(kVkSpace, mods | kModCtrl);
+    default:
+      break;
   }
   if (b < 0x20) {
     if (b <= 26) Key(kVkA + b - 1, mods | kModCtrl);
@@ -145,8 +169,8 @@ void TerminalKeyDecoder::Csi(unsigned char final_byte) {
   uint8_t mods = p.size() > 1 ? XtermMods(p[1]) : 0;
   switch (final_byte) {
     case '~':
-    case '^':  // rxvt: Ctrl
-    case '$':  // rxvt: Shift
+    case '^':    // rxvt: Ctrl
+    case '$':    // rxvt: Shift
     case '@': {  // rxvt: Ctrl+Shift
       int vk;
       if (final_byte == '^' || final_byte == '@') mods |= kModCtrl;
@@ -162,7 +186,10 @@ void TerminalKeyDecoder::Csi(unsigned char final_byte) {
     case 'O':
       if (body.empty()) Emit(InputType::kFocusLost, kVkNone, 0);
       return;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift+arrow
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt: Shift+arrow
       return Key(LetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModShift);
     default:
       return Key(LetterKey(final_byte), mods);
@@ -175,7 +202,7 @@ void TerminalKeyDecoder::Ss3(unsigned char final_byte) {
   if (body.find('?') != std::string_view::npos) return;
   uint8_t mods = body.empty() ? 0 : XtermMods(Params(body)[0]);
   if (final_byte == 'M') return Key(kVkEnter, mods);  // keypad Enter
-  if (final_byte >= 'a' && final_byte <= 'd') {      // rxvt: Ctrl+arrow
+  if (final_byte >= 'a' && final_byte <= 'd') {       // rxvt: Ctrl+arrow
     return Key(LetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModCtrl);
   }
   Key(LetterKey(final_byte), mods);

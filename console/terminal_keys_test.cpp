@@ -20,9 +20,14 @@ std::string Describe(const std::vector<InputEvent>& events) {
       case InputType::kCharacter:
         out += "C" + std::to_string(e.ch) + "/" + std::to_string(e.mods) + " ";
         break;
-      case InputType::kFocusGained: out += "F+ "; break;
-      case InputType::kFocusLost: out += "F- "; break;
-      default: break;
+      case InputType::kFocusGained:
+        out += "F+ ";
+        break;
+      case InputType::kFocusLost:
+        out += "F- ";
+        break;
+      default:
+        break;
     }
   }
   if (!out.empty()) out.pop_back();
@@ -37,7 +42,9 @@ std::string Decode(const std::string& bytes, bool line_input = false) {
   return Describe(events);
 }
 
-std::string Key(int vk, int mods = 0) { return "D" + std::to_string(vk) + "/" + std::to_string(mods); }
+std::string Key(int vk, int mods = 0) {
+  return "D" + std::to_string(vk) + "/" + std::to_string(mods);
+}
 
 TEST(TerminalKeysTest, Sequences) {
   static const struct {
@@ -45,36 +52,59 @@ TEST(TerminalKeysTest, Sequences) {
     std::string want;
   } kCases[] = {
       // xterm
-      {"\x1b[A", Key(kVkUp)},                 {"\x1b[B", Key(kVkDown)},
-      {"\x1b[C", Key(kVkRight)},              {"\x1b[D", Key(kVkLeft)},
-      {"\x1bOA", Key(kVkUp)},                 {"\x1b[1;5D", Key(kVkLeft, kModCtrl)},
-      {"\x1b[1;3C", Key(kVkRight, kModAlt)},  {"\x1b[1;2A", Key(kVkUp, kModShift)},
-      {"\x1b[H", Key(kVkHome)},               {"\x1b[F", Key(kVkEnd)},
-      {"\x1bOH", Key(kVkHome)},               {"\x1b[1;5H", Key(kVkHome, kModCtrl)},
-      {"\x1b[2~", Key(kVkInsert)},            {"\x1b[2;2~", Key(kVkInsert, kModShift)},
-      {"\x1b[2;5~", Key(kVkInsert, kModCtrl)}, {"\x1b[3~", Key(kVkDelete)},
-      {"\x1b[5~", Key(kVkPageUp)},            {"\x1b[6;5~", Key(kVkPageDown, kModCtrl)},
-      {"\x1bOP", Key(kVkF1)},                 {"\x1bOS", Key(kVkF4)},
-      {"\x1b[1;5P", Key(kVkF1, kModCtrl)},    {"\x1b[1;2R", Key(kVkF3, kModShift)},
-      {"\x1bO5Q", Key(kVkF2, kModCtrl)},      {"\x1b[15~", Key(kVkF5)},
-      {"\x1b[17~", Key(kVkF6)},               {"\x1b[21~", Key(kVkF10)},
-      {"\x1b[23~", Key(kVkF11)},              {"\x1b[24;5~", Key(kVkF12, kModCtrl)},
+      {"\x1b[A", Key(kVkUp)},
+      {"\x1b[B", Key(kVkDown)},
+      {"\x1b[C", Key(kVkRight)},
+      {"\x1b[D", Key(kVkLeft)},
+      {"\x1bOA", Key(kVkUp)},
+      {"\x1b[1;5D", Key(kVkLeft, kModCtrl)},
+      {"\x1b[1;3C", Key(kVkRight, kModAlt)},
+      {"\x1b[1;2A", Key(kVkUp, kModShift)},
+      {"\x1b[H", Key(kVkHome)},
+      {"\x1b[F", Key(kVkEnd)},
+      {"\x1bOH", Key(kVkHome)},
+      {"\x1b[1;5H", Key(kVkHome, kModCtrl)},
+      {"\x1b[2~", Key(kVkInsert)},
+      {"\x1b[2;2~", Key(kVkInsert, kModShift)},
+      {"\x1b[2;5~", Key(kVkInsert, kModCtrl)},
+      {"\x1b[3~", Key(kVkDelete)},
+      {"\x1b[5~", Key(kVkPageUp)},
+      {"\x1b[6;5~", Key(kVkPageDown, kModCtrl)},
+      {"\x1bOP", Key(kVkF1)},
+      {"\x1bOS", Key(kVkF4)},
+      {"\x1b[1;5P", Key(kVkF1, kModCtrl)},
+      {"\x1b[1;2R", Key(kVkF3, kModShift)},
+      {"\x1bO5Q", Key(kVkF2, kModCtrl)},
+      {"\x1b[15~", Key(kVkF5)},
+      {"\x1b[17~", Key(kVkF6)},
+      {"\x1b[21~", Key(kVkF10)},
+      {"\x1b[23~", Key(kVkF11)},
+      {"\x1b[24;5~", Key(kVkF12, kModCtrl)},
       {"\x1b[24;7~", Key(kVkF12, kModCtrl | kModAlt)},
-      {"\x1b[Z", Key(kVkTab, kModShift)},     {"\x1bOM", Key(kVkEnter)},
+      {"\x1b[Z", Key(kVkTab, kModShift)},
+      {"\x1bOM", Key(kVkEnter)},
       // the Linux console and rxvt
-      {"\x1b[[A", Key(kVkF1)},                {"\x1b[[E", Key(kVkF5)},
-      {"\x1b[1~", Key(kVkHome)},              {"\x1b[4~", Key(kVkEnd)},
-      {"\x1b[11~", Key(kVkF1)},               {"\x1b[25~", Key(kVkF3, kModShift)},
-      {"\x1b[7~", Key(kVkHome)},              {"\x1b[8^", Key(kVkEnd, kModCtrl)},
-      {"\x1b[2$", Key(kVkInsert, kModShift)}, {"\x1bOd", Key(kVkLeft, kModCtrl)},
+      {"\x1b[[A", Key(kVkF1)},
+      {"\x1b[[E", Key(kVkF5)},
+      {"\x1b[1~", Key(kVkHome)},
+      {"\x1b[4~", Key(kVkEnd)},
+      {"\x1b[11~", Key(kVkF1)},
+      {"\x1b[25~", Key(kVkF3, kModShift)},
+      {"\x1b[7~", Key(kVkHome)},
+      {"\x1b[8^", Key(kVkEnd, kModCtrl)},
+      {"\x1b[2$", Key(kVkInsert, kModShift)},
+      {"\x1bOd", Key(kVkLeft, kModCtrl)},
       {"\x1b[c", Key(kVkRight, kModShift)},
       // focus reports
-      {"\x1b[I", "F+"},                       {"\x1b[O", "F-"},
+      {"\x1b[I", "F+"},
+      {"\x1b[O", "F-"},
       // sequences nobody asked for are swallowed whole
-      {"\x1b[?1;2c", ""},                     {"\x1b[99~", ""},
+      {"\x1b[?1;2c", ""},
+      {"\x1b[99~", ""},
       {"\x1b[<0;1;1M", ""},
   };
-  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
+  for (const auto& c : kCases)
+    EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
 }
 
 TEST(TerminalKeysTest, PlainBytes) {
@@ -104,7 +134,8 @@ TEST(TerminalKeysTest, PlainBytes) {
       // a byte that cannot be UTF-8 is taken as cp1252 (a Latin-1 terminal)
       {"\xe9", "C233/0"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
+  for (const auto& c : kCases)
+    EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
   EXPECT_EQ(Decode("\n", true), Key(kVkEnter));
 }
 
@@ -122,7 +153,7 @@ TEST(TerminalKeysTest, EscAloneAltPrefixAndTheTimeout) {
   EXPECT_EQ(Decode("\x1bx"), Key('X', kModAlt));  // Alt types no text
   EXPECT_EQ(Decode("\x1b\x13"), Key('S', kModCtrl | kModAlt));
   EXPECT_EQ(Decode("\x1b\x1b[A"), Key(kVkEscape) + " " + Key(kVkUp));
-  EXPECT_EQ(Decode("\x1b["), "");  // Alt+[ types nothing
+  EXPECT_EQ(Decode("\x1b["), "");     // Alt+[ types nothing
   EXPECT_EQ(Decode("\x1b[1;5"), "");  // cut short: dropped
   EXPECT_EQ(Decode("\x1b[1\rx"), Key(kVkEnter) + " " + Key('X') + " C120/0");
   EXPECT_EQ(Decode("\xc3"), "C195/0");

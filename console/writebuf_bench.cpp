@@ -22,7 +22,8 @@ void BM_WriteBufScrolling(benchmark::State& state) {
     lines += 50;
   }
   state.SetBytesProcessed(state.iterations() * size);
-  state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteBufScrolling);
 

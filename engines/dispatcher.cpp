@@ -24,22 +24,9 @@ class UnavailableAdapter final : public EngineAdapter {
   void VoiceInfo(int, TInfoSAPI*) override {}
 };
 
-struct Dispatcher {
-  int current_type = kEngineDefault;
-  std::array<std::unique_ptr<EngineAdapter>, 4> adapters;
-
-  Dispatcher() { Reset(); }
-  void Reset() {
-    current_type = kEngineDefault;
-    for (auto& adapter : adapters) adapter = std::make_unique<UnavailableAdapter>();
-  }
-  EngineAdapter& For(int type) { return *adapters[static_cast<size_t>(FamilyOfEngineType(type))]; }
-  EngineAdapter& Current() { return For(current_type); }
-};
-
-Dispatcher& State() {
-  static Dispatcher dispatcher;
-  return dispatcher;
+EngineDispatcher& State() {
+  if (EngineDispatcher* current = Current<EngineDispatcher>::Get()) return *current;
+  return EngineDispatcher::Idle();
 }
 
 }  // namespace
@@ -57,18 +44,35 @@ EngineFamily FamilyOfEngineType(int type) {
   }
 }
 
-void InstallEngineAdapter(EngineFamily family, std::unique_ptr<EngineAdapter> adapter) {
-  State().adapters[static_cast<size_t>(family)] =
+EngineDispatcher::EngineDispatcher(bool make_current) : current_(this, make_current) {
+  for (auto& adapter : adapters_) adapter = std::make_unique<UnavailableAdapter>();
+}
+
+EngineDispatcher::~EngineDispatcher() = default;
+
+EngineDispatcher& EngineDispatcher::Idle() {
+  static EngineDispatcher* idle = new EngineDispatcher(false);
+  return *idle;
+}
+
+void EngineDispatcher::Install(EngineFamily family, std::unique_ptr<EngineAdapter> adapter) {
+  adapters_[static_cast<size_t>(family)] =
       adapter ? std::move(adapter) : std::make_unique<UnavailableAdapter>();
 }
 
-void ResetEngines() { State().Reset(); }
+EngineAdapter& EngineDispatcher::For(int type) {
+  return *adapters_[static_cast<size_t>(FamilyOfEngineType(type))];
+}
 
-int CurrentEngineType() { return State().current_type; }
+void InstallEngineAdapter(EngineFamily family, std::unique_ptr<EngineAdapter> adapter) {
+  State().Install(family, std::move(adapter));
+}
+
+int CurrentEngineType() { return State().current_type(); }
 
 bool EngineOpen(int voice, int speed, int pitch, int type) {
-  Dispatcher& d = State();
-  d.current_type = type;
+  EngineDispatcher& d = State();
+  d.set_current_type(type);
   const bool ready = d.Current().Open(voice, speed, pitch);
   if (ready) {
     for (int poll = 0; poll < kAfterOpenPolls && EngineBusy(true); ++poll) Delay(kAfterOpenPollMs);
@@ -89,14 +93,14 @@ void EngineStop() { State().Current().Stop(); }
 
 void EngineParams(TParamSAPI* params) {
   State().Current().Params(params);
-  params->engineType = State().current_type;
+  params->engineType = State().current_type();
 }
 
 int EngineVoiceCount() { return State().Current().VoiceCount(); }
 
 void EngineVoiceInfo(int voice, TInfoSAPI* info) {
   State().Current().VoiceInfo(voice, info);
-  info->engineType = State().current_type;
+  info->engineType = State().current_type();
 }
 
 }  // namespace tessaron

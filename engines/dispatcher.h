@@ -3,12 +3,17 @@
 //   3 the MBROLA-based engine, 5 and 54 the speech-service voices (two separate adapters),
 //   any other value (4 by convention) the espeak-ng engine.
 // Main thread only.
+//
+// Its state (the installed adapters and the current type) has one owner, an
+// EngineDispatcher; the free functions below act on the current one (base/current.h).
 #ifndef TESSARON_ENGINES_DISPATCHER_H_
 #define TESSARON_ENGINES_DISPATCHER_H_
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "base/current.h"
 #include "engines/engine_adapter.h"
 
 namespace tessaron {
@@ -21,12 +26,37 @@ inline constexpr int kEngineService54 = 54;
 enum class EngineFamily { kEspeak, kService, kService54, kMbrola };
 EngineFamily FamilyOfEngineType(int type);
 
-// Installs the adapter that serves a family (nullptr: none, its opens fail). main() installs
-// the real adapters; tests install scripted ones (engines/scripted_adapter.h).
-void InstallEngineAdapter(EngineFamily family, std::unique_ptr<EngineAdapter> adapter);
+// The owner of the dispatcher's state: one adapter per family (none installed at first:
+// every open fails) and the type of the engine in use (4 at first). Current from creation
+// to destruction; the runtime makes one (speech/runtime.h), so does a test that needs one.
+class EngineDispatcher {
+ public:
+  EngineDispatcher() : EngineDispatcher(true) {}
+  ~EngineDispatcher();
+  EngineDispatcher(const EngineDispatcher&) = delete;
+  EngineDispatcher& operator=(const EngineDispatcher&) = delete;
 
-// Back to the start-up state: type 4, no adapter installed anywhere.
-void ResetEngines();
+  // Installs the adapter that serves a family (nullptr: none, its opens fail). main()
+  // installs the real adapters; tests install scripted ones (engines/scripted_adapter.h).
+  void Install(EngineFamily family, std::unique_ptr<EngineAdapter> adapter);
+  int current_type() const { return current_type_; }
+  void set_current_type(int type) { current_type_ = type; }
+  EngineAdapter& For(int type);
+  EngineAdapter& Current() { return For(current_type_); }
+
+  // What the free functions use while no dispatcher exists: nothing installed.
+  static EngineDispatcher& Idle();
+
+ private:
+  explicit EngineDispatcher(bool make_current);
+
+  int current_type_ = kEngineDefault;
+  std::array<std::unique_ptr<EngineAdapter>, 4> adapters_;
+  tessaron::Current<EngineDispatcher>::Scope current_;
+};
+
+// InstallEngineAdapter on the current dispatcher.
+void InstallEngineAdapter(EngineFamily family, std::unique_ptr<EngineAdapter> adapter);
 
 // The type given to the last EngineOpen, even when that open failed; 4 before any open.
 int CurrentEngineType();

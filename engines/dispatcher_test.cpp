@@ -12,9 +12,6 @@ namespace {
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  DispatcherTest() { ResetEngines(); }
-  ~DispatcherTest() override { ResetEngines(); }
-
   // Installs a scripted adapter for each family and returns them in family order.
   std::shared_ptr<ScriptedEngine> Script(EngineFamily family) {
     auto engine = std::make_shared<ScriptedEngine>();
@@ -23,6 +20,7 @@ class DispatcherTest : public ::testing::Test {
   }
 
   HeadlessConsole console_;
+  EngineDispatcher engines_;
 };
 
 TEST_F(DispatcherTest, TypesSelectTheirAdapters) {

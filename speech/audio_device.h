@@ -1,7 +1,8 @@
 // The sound output the wave player drives: one PCM stream at a time, fed with blocks that
 // the player owns. Backends: SDL audio (speech/sdl_audio.cpp) for the real program and the
-// capture device (speech/capture_audio.h) for tests. main() or a test installs one with
-// SetAudioDevice before the first sound; until then every open fails with kAudioNoDriver.
+// capture device (speech/capture_audio.h) for tests. The runtime hands the wave player its
+// device (RuntimeParts::audio, speech/runtime.h); without one every open fails with
+// kAudioNoDriver.
 #ifndef TESSARON_SPEECH_AUDIO_DEVICE_H_
 #define TESSARON_SPEECH_AUDIO_DEVICE_H_
 
@@ -55,8 +56,8 @@ class AudioDevice {
   virtual void Close() = 0;
 };
 
-// Installs the device the wave player uses (nullptr: none, every open fails). Closes the
-// previous one and puts the player back in its start-up state (nothing queued, both speed
+// Installs the device the current wave player uses (nullptr: none, every open fails).
+// Closes the previous one and puts the player back in its start-up state (nothing queued, both speed
 // options off). Call on the main thread while no sound is expected to finish.
 void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 

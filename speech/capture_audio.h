@@ -1,13 +1,11 @@
 // The test audio device: keeps every block it is given, with its format and order, and
 // finishes blocks on the fake clock after their playing time, one after another, as a
-// sound card would. Tests assert what was played:
+// sound card would. Tests assert what was played; a TestRuntime (speech/test_runtime.h)
+// gives the runtime's wave player one:
 //
-//   HeadlessConsole console;
-//   auto audio = InstallCaptureAudio(&console.clock());
+//   TestRuntime rt;
 //   PlayWaveFile(path);
-//   EXPECT_EQ(audio->blocks[0].bytes.size(), 256u);
-//   ...
-//   SetAudioDevice(nullptr);  // before the console (and its clock) goes away
+//   EXPECT_EQ(rt.audio->blocks[0].bytes.size(), 256u);
 #ifndef TESSARON_SPEECH_CAPTURE_AUDIO_H_
 #define TESSARON_SPEECH_CAPTURE_AUDIO_H_
 
@@ -16,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
+#include "console/fake_clock.h"
 #include "speech/audio_device.h"
 
 namespace tessaron {

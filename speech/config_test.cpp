@@ -54,7 +54,10 @@ TEST_F(ConfigTest, AtExpansion) {
       "two=x;@/a;@/b\r\n"
       "mid=ab@cd\r\n"
       "empty=\r\n");
-  static const struct { const char* key; const char* value; } kCases[] = {
+  static const struct {
+    const char* key;
+    const char* value;
+  } kCases[] = {
       {"only", "/opt/zenari"},
       {"lead", "/opt/zenari/som"},
       {"two", "x;/opt/zenari/a;/opt/zenari/b"},

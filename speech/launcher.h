@@ -1,7 +1,7 @@
 // Starting another program (a browser, a document viewer, an executable the user named)
 // without a shell: the program and each argument are passed as they are, so nothing in a
 // target can change what is run. main() uses the spawning launcher; tests install a
-// RecordingLauncher.
+// RecordingLauncher (speech/recording_launcher.h).
 #ifndef TESSARON_SPEECH_LAUNCHER_H_
 #define TESSARON_SPEECH_LAUNCHER_H_
 
@@ -32,22 +32,6 @@ Launcher& CurrentLauncher();
 // on /dev/null so a started program cannot draw over the console, and finished children
 // reaped on later launches so none is left as a zombie for long.
 Launcher& SpawnLauncher();
-
-// Remembers every launch and answers `result`.
-class RecordingLauncher final : public Launcher {
- public:
-  struct Started {
-    std::string program;
-    std::vector<std::string> arguments;
-    bool operator==(const Started&) const = default;
-  };
-  bool Launch(const std::string& program, const std::vector<std::string>& arguments) override {
-    started.push_back({program, arguments});
-    return result;
-  }
-  std::vector<Started> started;
-  bool result = true;
-};
 
 }  // namespace tessaron
 

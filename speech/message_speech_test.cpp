@@ -13,12 +13,12 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "console/headless.h"
-#include "speech/capture_audio.h"
 #include "speech/number_words.h"
 #include "speech/numbers.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"
+#include "speech/test_runtime.h"
 #include "speech/text_pieces.h"
 #include "synth/speech_player.h"
 #include "synth/synthesizer.h"
@@ -40,16 +40,11 @@ class MessageSpeechTest : public ::testing::Test {
     std::filesystem::create_directories(home_ + "/korval");
     std::filesystem::copy_file(config, home_ + "/korval/KORVAL.INI");
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    ResetSpeech();
-    audio_ = InstallCaptureAudio(&console_.clock());
-    InitSpeech(3, "");
+    ASSERT_EQ(InitSpeech(3, "", nullptr), 0);
   }
   void TearDown() override {
     if (home_.empty()) return;
     EndSpeech();
-    SetAudioDevice(nullptr);
-    SetSpeechPlayer(nullptr);
-    ResetSpeech();
     unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(home_);
   }
@@ -102,8 +97,8 @@ class MessageSpeechTest : public ::testing::Test {
     return missing;
   }
 
-  HeadlessConsole console_;
-  std::shared_ptr<CaptureAudio> audio_;
+  TestRuntime rt_;
+  std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
   std::string home_;
 };
 

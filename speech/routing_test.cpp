@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "engines/scripted_adapter.h"
-#include "speech/launcher.h"
+#include "speech/recording_launcher.h"
 #include "speech/routing_testing.h"
 #include "speech/speech_state.h"
 #include "speech/wave_player.h"

@@ -56,19 +56,11 @@ SpeakingTest::SpeakingTest(const std::string& tradutor_keys, const std::string& 
       << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_ << "/difones\r\n"
       << tradutor_keys << "[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n"
       << speed_keys << more_sections;
-  ResetSpeech();
-  ResetEngines();
-  audio_ = InstallCaptureAudio(&console_.clock());
 }
 
-void SpeakingTest::SetUp() { InitSpeech(3, sounds_); }
+void SpeakingTest::SetUp() { ASSERT_EQ(InitSpeech(3, sounds_, nullptr), 0); }
 
 SpeakingTest::~SpeakingTest() {
-  SetAudioDevice(nullptr);
-  SetSpeechPlayer(nullptr);
-  CloseSynthesizer();
-  ResetEngines();
-  ResetSpeech();
   unsetenv("XDG_CONFIG_HOME");
   std::filesystem::remove_all(root_);
 }

@@ -18,6 +18,7 @@
 
 #include "console/headless.h"
 #include "speech/capture_audio.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 
@@ -51,8 +52,9 @@ class SpeakingTest : public ::testing::Test {
   int64_t HeardAt(size_t n) const;
   int64_t Now() { return console_.clock().NowMs(); }
 
-  HeadlessConsole console_;
-  std::shared_ptr<CaptureAudio> audio_;
+  TestRuntime rt_;
+  HeadlessConsole& console_ = rt_.console;
+  std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
   std::string root_;
   std::string letters_;
   std::string sounds_;

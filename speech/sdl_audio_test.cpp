@@ -52,7 +52,6 @@ class SdlDiskAudioTest : public ::testing::Test {
     setenv("SDL_DISKAUDIODELAY", "1", 1);
   }
   void TearDown() override {
-    SetAudioDevice(nullptr);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
@@ -75,10 +74,10 @@ TEST_F(SdlDiskAudioTest, AWaveFileReachesTheOutputSampleForSample) {
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, samples);
   {
     HeadlessConsole console;
-    SetAudioDevice(MakeSdlAudioDevice());
+    WavePlayer player(MakeSdlAudioDevice());
     Pacer pacer(&console.clock());
     ASSERT_EQ(PlayWaveFile(path), 0);
-    SetAudioDevice(nullptr);  // closes the device, and with it the driver's file
+    // The player goes here: it closes the device, and with it the driver's file.
   }
   const std::vector<uint8_t> out = Captured();
   ASSERT_GE(out.size(), samples.size());
@@ -92,10 +91,9 @@ TEST_F(SdlDiskAudioTest, SixteenBitStereoIsPlayedInItsOwnFormat) {
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{22050, 16, 2}, samples);
   {
     HeadlessConsole console;
-    SetAudioDevice(MakeSdlAudioDevice());
+    WavePlayer player(MakeSdlAudioDevice());
     Pacer pacer(&console.clock());
     ASSERT_EQ(PlayWaveFile(path), 0);
-    SetAudioDevice(nullptr);
   }
   const std::vector<uint8_t> out = Captured();
   EXPECT_NE(std::search(out.begin(), out.end(), samples.begin(), samples.end()), out.end());
@@ -106,7 +104,7 @@ TEST_F(SdlDiskAudioTest, NoOutputAtAllFailsAtOnce) {
   const std::string path = dir_ + "/in.wav";
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(1000));
   HeadlessConsole console;
-  SetAudioDevice(MakeSdlAudioDevice());
+  WavePlayer player(MakeSdlAudioDevice());
   EXPECT_EQ(PlayWaveFile(path), kAudioNoDriver);
   EXPECT_FALSE(WaveBusy());
   EXPECT_EQ(console.clock().NowMs(), 0);
@@ -118,7 +116,7 @@ TEST_F(SdlDiskAudioTest, AfterAFailedOpenTheOutputIsTriedAgainOnlyLater) {
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(1000));
   {
     HeadlessConsole console;
-    SetAudioDevice(MakeSdlAudioDevice());
+    WavePlayer player(MakeSdlAudioDevice());
     EXPECT_EQ(PlayWaveFile(path), kAudioNoDriver);
     setenv("SDL_DISKAUDIOFILE", (dir_ + "/out.raw").c_str(), 1);  // the output is back
     console.clock().Advance(29000);
@@ -126,7 +124,6 @@ TEST_F(SdlDiskAudioTest, AfterAFailedOpenTheOutputIsTriedAgainOnlyLater) {
     console.clock().Advance(1000);
     Pacer pacer(&console.clock());
     EXPECT_EQ(PlayWaveFile(path), 0);
-    SetAudioDevice(nullptr);
   }
   EXPECT_GE(Captured().size(), 1000u);
 }

@@ -61,7 +61,7 @@ void HandToEngine(std::string_view text) {
   WaitWhileSpeaking();
   if (KeyPressed()) return;
   EngineSpeak(std::string(text));
-  Speech().MarkEnginePending();
+  CurrentSpeechControl().MarkEnginePending();
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void SpeakText(std::string_view text) {
     HandToEngine(text);
     return;
   }
-  Speech().ClearAbort();
+  CurrentSpeechControl().ClearAbort();
   TextCutter cutter(text, CurrentPauses());
   TextPiece piece;
   while (!Speech().aborted()) {

@@ -15,6 +15,7 @@
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"
+#include "speech/test_runtime.h"
 #include "synth/speech_player.h"
 #include "synth/synthesizer.h"
 
@@ -51,10 +52,9 @@ void BM_SpeakText(benchmark::State& state) {
                              std::filesystem::copy_options::overwrite_existing);
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
   {
-    HeadlessConsole console;
-    auto audio = InstallCaptureAudio(nullptr);
+    TestRuntime rt;
+    std::shared_ptr<CaptureAudio> audio = rt.audio;
     audio->finish_at_once = true;
-    ResetSpeech();
     InitSpeech(3, "");
     const std::string text = ThousandWords();
     double sound_seconds = 0;
@@ -74,9 +74,6 @@ void BM_SpeakText(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(sound_seconds, benchmark::Counter::kIsRate);
     state.counters["sound_s"] = sound_seconds / static_cast<double>(state.iterations());
     EndSpeech();
-    SetAudioDevice(nullptr);
-    SetSpeechPlayer(nullptr);
-    ResetSpeech();
   }
   unsetenv("XDG_CONFIG_HOME");
   std::filesystem::remove_all(home);

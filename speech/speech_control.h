@@ -2,20 +2,85 @@
 // native synthesizer and an external engine, whether anything is still sounding, stopping
 // everything, shut-down, and the two small sounds every widget uses. The rule throughout:
 // a pending key silences the program. Main thread only.
+//
+// Speech control's state (SpeechState, the engine selection, the click) has one owner, a
+// SpeechControl; the free functions below act on the current one (base/current.h).
 #ifndef TESSARON_SPEECH_SPEECH_CONTROL_H_
 #define TESSARON_SPEECH_SPEECH_CONTROL_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "base/current.h"
+#include "base/wave_header.h"
+#include "speech/speech_state.h"
+#include "synth/speech_player.h"
+
 namespace tessaron {
+
+class EngineDispatcher;
+class NativeSynthesizer;
+class WavePlayer;
+
+// The owner of speech control's state. It speaks through the synthesizer, the wave player
+// and the engine dispatcher it is given (all must outlive it), and hands the synthesizer its
+// settings and its player through the synthesizer's own interface. Current from creation
+// to destruction; the runtime makes it last (speech/runtime.h).
+class SpeechControl final : public SpeechPlayer {
+ public:
+  SpeechControl(NativeSynthesizer& synth, WavePlayer& player, EngineDispatcher& engines);
+  ~SpeechControl() override;
+  SpeechControl(const SpeechControl&) = delete;
+  SpeechControl& operator=(const SpeechControl&) = delete;
+
+  const SpeechState& state() const { return state_; }
+
+  // The two marks speech routing sets: a new text begins (the abort flag is cleared), and
+  // text was handed to the external engine.
+  void ClearAbort() { state_.aborted_ = false; }
+  void MarkEnginePending() { state_.engine_pending_ = true; }
+
+  int Init(int speed, const std::string& sound_directory, std::string* error);
+  void End();
+  bool IsSpeaking() override;
+  void Stop();
+  void SelectEngine(int native_speed, bool use_engine, int engine_type, int voice, int engine_speed,
+                    int engine_pitch);
+  void LoadSpeedSettings(int speed);
+  void WaitPending();
+  void PlayClick();
+
+  // SpeechPlayer: the synthesizer's sound goes out through speech control.
+  void PlayWaveAndWait(const uint8_t* image, size_t size) override;
+
+  // What the free functions use while no speech control exists: nothing started.
+  static SpeechControl& Idle();
+
+ private:
+  static constexpr size_t kClickSamples = 256;
+  SpeechControl(NativeSynthesizer& synth, WavePlayer& player, EngineDispatcher& engines,
+                bool make_current);
+
+  NativeSynthesizer& synth_;
+  WavePlayer& player_;
+  EngineDispatcher& engines_;
+  SpeechState state_;
+  bool startup_recorded_ = false;
+  std::array<uint8_t, kWaveHeaderSize + kClickSamples> click_;
+  Current<SpeechControl>::Scope current_;
+};
+
+// The current speech control (or the idle one).
+SpeechControl& CurrentSpeechControl();
 
 // Starts speech. speed 1..5; 0 or less reads TRADUTOR/VELOCIDADE; any speed outside 1..5
 // becomes 3. Opens the native synthesizer's data (always required) and, when TRADUTOR/SAPI
-// says so, the external engine of section SERVFALA. When the synthesizer's data cannot be
-// opened, the two-line error is written, a line is awaited and the program ends (code 1).
-void InitSpeech(int speed, const std::string& sound_directory);
+// says so, the external engine of section SERVFALA. 0 when speech is ready; otherwise the
+// synthesizer's code (1 or 2), with the two lines of error text for the caller to show in
+// *error. It never ends the program: main reports the error and exits with code 1.
+int InitSpeech(int speed, const std::string& sound_directory, std::string* error = nullptr);
 
 // Waits for sound to end, stops, closes the external engine and the synthesizer data.
 void EndSpeech();

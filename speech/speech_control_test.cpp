@@ -18,6 +18,7 @@
 #include "engines/scripted_adapter.h"
 #include "speech/capture_audio.h"
 #include "speech/speech_state.h"
+#include "speech/test_runtime.h"
 #include "speech/wave_player.h"
 #include "synth/speak_phonemes.h"
 #include "synth/speech_player.h"
@@ -25,8 +26,6 @@
 
 namespace tessaron {
 namespace {
-
-HeadlessConsole* g_console = nullptr;
 
 // A family configuration file and a native synthesizer database (empty files are enough to
 // open it) in a fresh directory; capture audio; scripted engines.
@@ -43,19 +42,9 @@ class SpeechControlTest : public ::testing::Test {
          {"VOZ.IND", "VOZ.DIF", "RAPIDA.IND", "RAPIDA.DIF", "regras.rgr", "portug.exc"}) {
       std::ofstream(root_ + "/difones/" + name);
     }
-    ResetSpeech();
-    ResetEngines();
-    audio_ = InstallCaptureAudio(&console_.clock());
-    g_console = &console_;
   }
   ~SpeechControlTest() override {
-    SetAudioDevice(nullptr);
-    SetSpeechPlayer(nullptr);
-    CloseSynthesizer();
-    ResetEngines();
-    ResetSpeech();
     unsetenv("XDG_CONFIG_HOME");
-    g_console = nullptr;
     std::filesystem::remove_all(root_);
   }
 
@@ -78,8 +67,9 @@ class SpeechControlTest : public ::testing::Test {
   }
   int64_t Now() { return console_.clock().NowMs(); }
 
-  HeadlessConsole console_;
-  std::shared_ptr<CaptureAudio> audio_;
+  TestRuntime rt_;
+  HeadlessConsole& console_ = rt_.console;
+  std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
   std::string root_;
 };
 
@@ -112,7 +102,7 @@ TEST_F(SpeechControlTest, SpeedSettingsReachTheirUsers) {
       "PAUSADOISPONTOS4=\r\n");
   LoadSpeedSettings(4);
   EXPECT_EQ(DatabaseName(), "VOZLONGA");
-  const DiphoneTiming timing = CurrentDiphoneTiming();
+  const DiphoneTiming timing = CurrentSynthesizer().timing();
   EXPECT_EQ(timing.cut, 12);
   EXPECT_EQ(timing.least_length, 0);
   EXPECT_EQ(timing.word_gap, 300);
@@ -145,11 +135,12 @@ TEST_F(SpeechControlTest, DirectoriesEndInASlashUnlessEmpty) {
 TEST_F(SpeechControlTest, TheSynthesizerSpeaksThroughSpeechControl) {
   Config(kSpeeds);
   InitSpeech(3, "");
-  ASSERT_NE(InstalledSpeechPlayer(), nullptr);
+  SpeechPlayer* player = rt_.runtime.synthesizer().player();
+  ASSERT_EQ(player, &rt_.runtime.speech());
   const std::vector<uint8_t> image = LongSound(2000);
-  InstalledSpeechPlayer()->PlayWaveAndWait(image.data(), image.size());
+  player->PlayWaveAndWait(image.data(), image.size());
   EXPECT_EQ(audio_->PlayedBytes().size(), 2000u);
-  EXPECT_FALSE(InstalledSpeechPlayer()->IsSpeaking());
+  EXPECT_FALSE(player->IsSpeaking());
 }
 
 // The engine's speed above 10 is meant for the default engine's own units only.
@@ -250,7 +241,7 @@ TEST_F(SpeechControlTest, StopSpeechWakesAWaitingLoop) {
   WaitMessage();  // returns at once: the wake-up event is pending
   EXPECT_EQ(Now(), 0);
   EXPECT_TRUE(Speech().aborted());
-  Speech().ClearAbort();
+  rt_.runtime.speech().ClearAbort();
   EXPECT_FALSE(Speech().aborted());
 }
 
@@ -301,7 +292,7 @@ TEST_F(SpeechControlTest, SoundsWaitForTheEngineToFinishFirst) {
   Config(std::string("SAPI=S\r\n") + kSpeeds + "[SERVFALA]\r\nTIPOSAPI=5\r\n");
   InitSpeech(3, "");
   engine->calls.clear();
-  Speech().MarkEnginePending();
+  rt_.runtime.speech().MarkEnginePending();
   engine->busy_answers = 3;
   PlayClick();
   EXPECT_FALSE(Speech().engine_pending());
@@ -333,29 +324,44 @@ TEST_F(SpeechControlTest, PlayWaveAndWaitReturnsWhenSilent) {
   EXPECT_FALSE(audio_->is_open);
 }
 
-TEST_F(SpeechControlTest, AMissingDatabaseNameEndsTheProgramWithError1) {
-  Config("[SINTETIZADOR]\r\nPAUSAPONTO3=1\r\n");
-  EXPECT_EXIT(
-      {
-        InitConsole();
-        std::atexit([] { std::fputs(g_console->ScreenText().c_str(), stderr); });
-        console_.TypeText("\r");
-        InitSpeech(3, "");
-      },
-      ::testing::ExitedWithCode(1), "Erro de inicializa..o: 1\nBanco de dados de voz:(\n|$)");
+// A start-up failure is the caller's to report: speech control writes nothing, reads no
+// key and does not end the program; it gives the code and the two lines of error text.
+TEST_F(SpeechControlTest, StartUpFailuresAreReturnedWithTheirText) {
+  const struct {
+    bool remove_rules;
+    const char* config;
+    int code;
+    const char* text;
+  } kCases[] = {
+      {false, "[SINTETIZADOR]\r\nPAUSAPONTO3=1\r\n", 1,
+       "Erro de inicializa\xE7\xE3o: 1\r\nBanco de dados de voz: \r\n"},
+      {true, kSpeeds, 2, "Erro de inicializa\xE7\xE3o: 2\r\nBanco de dados de voz: VOZ\r\n"},
+  };
+  console_.TypeText("x\r");
+  for (const auto& c : kCases) {
+    if (c.remove_rules) std::filesystem::remove(root_ + "/difones/regras.rgr");
+    Config(c.config);
+    std::string error;
+    EXPECT_EQ(InitSpeech(3, "", &error), c.code);
+    EXPECT_EQ(error, c.text);
+    EXPECT_FALSE(Synthesizer().is_open());
+    EXPECT_EQ(console_.ScriptLeft(), 2u);  // no key was read
+    EXPECT_EQ(console_.ScreenText(), "");  // nothing was written
+  }
 }
 
-TEST_F(SpeechControlTest, MissingRulesEndTheProgramWithError2) {
-  std::filesystem::remove(root_ + "/difones/regras.rgr");
-  Config(kSpeeds);
-  EXPECT_EXIT(
-      {
-        InitConsole();
-        std::atexit([] { std::fputs(g_console->ScreenText().c_str(), stderr); });
-        console_.TypeText("\r");
-        InitSpeech(3, "");
-      },
-      ::testing::ExitedWithCode(1), "Erro de inicializa..o: 2\nBanco de dados de voz: VOZ");
+// TRADUTOR/DIRLETRAS present but empty: the current directory, for speech control's
+// recordings as for the synthesizer's letters.
+TEST_F(SpeechControlTest, AnEmptyLettersDirectoryIsTheSameForRecordingsAndLetters) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root_);
+  std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
+      << "[TRADUTOR]\r\nDIRLETRAS=\r\nDIRDIFONES=" << root_ << "/difones\r\n"
+      << kSpeeds;
+  ASSERT_EQ(InitSpeech(3, ""), 0);
+  EXPECT_EQ(Speech().letters_directory(), "");
+  EXPECT_EQ(Synthesizer().letters_dir(), "");
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

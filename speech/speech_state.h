@@ -1,6 +1,6 @@
 // The speech state speech control keeps, as other speech modules read it. Only speech
-// control writes it, except the two marks speech routing sets (ClearAbort,
-// MarkEnginePending).
+// control writes it; speech routing sets its two marks through speech control
+// (SpeechControl::ClearAbort, MarkEnginePending, speech/speech_control.h).
 #ifndef TESSARON_SPEECH_SPEECH_STATE_H_
 #define TESSARON_SPEECH_SPEECH_STATE_H_
 
@@ -27,9 +27,6 @@ class SpeechState {
   int comma_pause_ms() const { return comma_pause_ms_; }
   int colon_pause_ms() const { return colon_pause_ms_; }
 
-  void ClearAbort() { aborted_ = false; }
-  void MarkEnginePending() { engine_pending_ = true; }
-
  private:
   friend class SpeechControl;
   bool engine_active_ = false;
@@ -41,13 +38,10 @@ class SpeechState {
   int period_pause_ms_ = 0;
   int comma_pause_ms_ = 0;
   int colon_pause_ms_ = 0;
-  bool startup_recorded_ = false;
 };
 
-SpeechState& Speech();
-
-// Back to the start-up state (tests): no engine, empty directories, zero pauses.
-void ResetSpeech();
+// The state of the current speech control.
+const SpeechState& Speech();
 
 }  // namespace tessaron
 

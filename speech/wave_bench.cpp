@@ -17,14 +17,16 @@
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/speech_control.h"
+#include "speech/test_runtime.h"
 #include "speech/wave_player.h"
 
 namespace tessaron {
 namespace {
 
 void BM_KeyToSilence(benchmark::State& state) {
-  HeadlessConsole console;
-  auto audio = InstallCaptureAudio(&console.clock());
+  TestRuntime rt;
+  HeadlessConsole& console = rt.console;
+  std::shared_ptr<CaptureAudio> audio = rt.audio;
   const std::string bytes = WaveBytes(PcmFormat{11025, 8, 1}, Ramp(65534 * 4));
   const std::vector<uint8_t> image(bytes.begin(), bytes.end());
   for (auto _ : state) {
@@ -40,14 +42,14 @@ void BM_KeyToSilence(benchmark::State& state) {
     audio->blocks.clear();
     audio->events.clear();
   }
-  SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Reading, splitting and queueing a one-second recording (the device finishes at once).
 void BM_PlayWaveFile(benchmark::State& state) {
-  HeadlessConsole console;
-  auto audio = InstallCaptureAudio(&console.clock());
+  TestRuntime rt;
+  HeadlessConsole& console = rt.console;
+  std::shared_ptr<CaptureAudio> audio = rt.audio;
   audio->finish_at_once = true;
   const std::string path = std::filesystem::temp_directory_path() / "wave_bench.wav";
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(11025));
@@ -57,7 +59,6 @@ void BM_PlayWaveFile(benchmark::State& state) {
     audio->events.clear();
   }
   std::remove(path.c_str());
-  SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_PlayWaveFile)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,6 @@
 namespace tessaron {
 namespace {
 
-constexpr int kQueueLimit = 4;
 constexpr int kOpenAttempts = 100;
 constexpr uint16_t kOpenRetryMs = 100;
 constexpr int kSlotWaitRounds = 40;
@@ -37,60 +36,9 @@ class NoAudioDevice final : public AudioDevice {
   void Close() override {}
 };
 
-// The device state: one per program, buffers allocated once and kept.
-class WavePlayer {
- public:
-  WavePlayer() : device_(std::make_unique<NoAudioDevice>()) {
-    for (auto& slot : slots_) slot.data = std::make_unique<uint8_t[]>(kWaveBlockBytes);
-    file_buffer_ = std::make_unique<uint8_t[]>(kWaveBlockBytes);
-  }
-
-  void Install(std::unique_ptr<AudioDevice> device) {
-    if (open_) device_->Close();
-    device_ = device ? std::move(device) : std::make_unique<NoAudioDevice>();
-    open_ = false;
-    ForgetBlocks();
-    format_ = PcmFormat{};
-    ring_ = 0;
-    fast_ = compress_ = false;
-  }
-
-  int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format);
-  bool Busy();
-  void Stop();
-  uint8_t* file_buffer() { return file_buffer_.get(); }
-
-  bool fast_ = false;
-  bool compress_ = false;
-
- private:
-  struct Slot {
-    std::unique_ptr<uint8_t[]> data;
-    bool queued = false;
-  };
-
-  int Open(const PcmFormat& format);
-  void Queue(const uint8_t* data, size_t length, int compress_bits, uint32_t rate);
-  void BlockDone(uintptr_t tag);
-  void ForgetBlocks() {
-    for (auto& slot : slots_) slot.queued = false;
-    in_flight_ = 0;
-    ++session_;
-  }
-
-  std::unique_ptr<AudioDevice> device_;
-  bool open_ = false;
-  PcmFormat format_;
-  int in_flight_ = 0;
-  int ring_ = 0;  // the slot used last, 1..4 (0 before the first block)
-  uint32_t session_ = 0;
-  std::array<Slot, kQueueLimit> slots_;
-  std::unique_ptr<uint8_t[]> file_buffer_;
-};
-
 WavePlayer& Player() {
-  static WavePlayer player;
-  return player;
+  if (WavePlayer* current = Current<WavePlayer>::Get()) return *current;
+  return WavePlayer::Idle();
 }
 
 bool Playable(const PcmFormat& f) {
@@ -113,6 +61,42 @@ const char* CompletionMessage(int code) {
   }
 }
 
+}  // namespace
+
+WavePlayer::WavePlayer(std::unique_ptr<AudioDevice> device, bool make_current)
+    : device_(device ? std::move(device) : std::make_unique<NoAudioDevice>()),
+      current_(this, make_current) {
+  for (auto& slot : slots_) slot.data = std::make_unique<uint8_t[]>(kWaveBlockBytes);
+  file_buffer_ = std::make_unique<uint8_t[]>(kWaveBlockBytes);
+}
+
+WavePlayer::~WavePlayer() {
+  Stop();
+  if (hooked_) WaveDoneHook(nullptr);
+}
+
+WavePlayer& WavePlayer::Idle() {
+  static WavePlayer* idle = new WavePlayer(nullptr, false);
+  return *idle;
+}
+
+void WavePlayer::Install(std::unique_ptr<AudioDevice> device) {
+  if (open_) device_->Close();
+  device_ = device ? std::move(device) : std::make_unique<NoAudioDevice>();
+  open_ = false;
+  ForgetBlocks();
+  format_ = PcmFormat{};
+  ring_ = 0;
+  fast_ = compress_ = false;
+  release_error_ = kAudioOk;
+}
+
+void WavePlayer::ForgetBlocks() {
+  for (auto& slot : slots_) slot.queued = false;
+  in_flight_ = 0;
+  ++session_;
+}
+
 int WavePlayer::Open(const PcmFormat& format) {
   if (!Playable(format)) return kAudioBadFormat;
   // Blocks of another format cannot share the device: let them play out first.
@@ -122,6 +106,7 @@ int WavePlayer::Open(const PcmFormat& format) {
   format_ = format;
   if (open_) return kAudioOk;
   WaveDoneHook([this](uintptr_t tag, uintptr_t) { BlockDone(tag); });
+  hooked_ = true;
   int result = device_->Open(format);
   for (int attempt = 1; result == kAudioBusy && attempt < kOpenAttempts; ++attempt) {
     Delay(kOpenRetryMs);
@@ -192,12 +177,14 @@ void WavePlayer::BlockDone(uintptr_t tag) {
       index > kQueueLimit || !slots_[index - 1].queued) {
     return;  // a block of a closed session, or one already given back
   }
+  // The handler runs inside an event pump: it reports and goes on, and never waits for
+  // keys (that would pump events again from inside the pump).
   if (int code = device_->Release(tag); code != kAudioOk) {
+    release_error_ = code;
     if (const char* message = CompletionMessage(code)) {
       WriteBuf(message, static_cast<uint16_t>(std::strlen(message)));
+      WriteBuf("\r\n", 2);
     }
-    char line[128];
-    ReadBuf(line, sizeof line);
   }
   slots_[index - 1].queued = false;
   if (in_flight_ > 0) --in_flight_;
@@ -220,7 +207,6 @@ void WavePlayer::Stop() {
   PumpMessages();
 }
 
-}  // namespace
 
 void SetAudioDevice(std::unique_ptr<AudioDevice> device) { Player().Install(std::move(device)); }
 
@@ -265,9 +251,9 @@ int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format) {
 
 bool WaveBusy() { return Player().Busy(); }
 void WaveStop() { Player().Stop(); }
-void SetWaveFast(bool on) { Player().fast_ = on; }
-bool WaveFast() { return Player().fast_; }
-void SetWaveCompress(bool on) { Player().compress_ = on; }
-bool WaveCompress() { return Player().compress_; }
+void SetWaveFast(bool on) { Player().set_fast(on); }
+bool WaveFast() { return Player().fast(); }
+void SetWaveCompress(bool on) { Player().set_compress(on); }
+bool WaveCompress() { return Player().compress(); }
 
 }  // namespace tessaron

@@ -2,17 +2,85 @@
 // of at most four on the installed audio device (speech/audio_device.h). A pending key
 // stops playback. Main thread only; the device's block-done events are served by the
 // console's event pumps (PumpMessages, Delay, KeyPressed, WaitMessage).
+//
+// The player's state (queue, device, fast and compress options) has one owner, a WavePlayer;
+// the free functions below act on the current one (base/current.h).
 #ifndef TESSARON_SPEECH_WAVE_PLAYER_H_
 #define TESSARON_SPEECH_WAVE_PLAYER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "base/current.h"
 #include "speech/audio_device.h"
 #include "speech/wave_format.h"
 
 namespace tessaron {
+
+// The owner of wave playback: the device, the queue of at most four blocks (buffers made
+// once and kept), and the speed options. Current from creation to destruction; the runtime
+// makes it after the console (speech/runtime.h). It registers its block-done handler with
+// the console (WaveDoneHook) when it opens the device; destroying it stops all sound,
+// closes the device and takes the handler back. Main thread only.
+class WavePlayer {
+ public:
+  // `device` nullptr: none, every open fails with kAudioNoDriver.
+  explicit WavePlayer(std::unique_ptr<AudioDevice> device = nullptr)
+      : WavePlayer(std::move(device), true) {}
+  ~WavePlayer();
+  WavePlayer(const WavePlayer&) = delete;
+  WavePlayer& operator=(const WavePlayer&) = delete;
+
+  // Closes the previous device and puts the player back in its start-up state.
+  void Install(std::unique_ptr<AudioDevice> device);
+
+  int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format);
+  bool Busy();
+  void Stop();
+  uint8_t* file_buffer() { return file_buffer_.get(); }
+
+  bool fast() const { return fast_; }
+  void set_fast(bool on) { fast_ = on; }
+  bool compress() const { return compress_; }
+  void set_compress(bool on) { compress_ = on; }
+
+  // The last code a device gave when a finished block was released (kAudioOk when none);
+  // its message has been written on the screen.
+  int release_error() const { return release_error_; }
+
+  // What the free functions use while no player exists: no device.
+  static WavePlayer& Idle();
+
+ private:
+  static constexpr int kQueueLimit = 4;
+  struct Slot {
+    std::unique_ptr<uint8_t[]> data;
+    bool queued = false;
+  };
+
+  WavePlayer(std::unique_ptr<AudioDevice> device, bool make_current);
+  int Open(const PcmFormat& format);
+  void Queue(const uint8_t* data, size_t length, int compress_bits, uint32_t rate);
+  void BlockDone(uintptr_t tag);
+  void ForgetBlocks();
+
+  std::unique_ptr<AudioDevice> device_;
+  bool open_ = false;
+  bool hooked_ = false;  // the block-done handler is registered with the console
+  PcmFormat format_;
+  int in_flight_ = 0;
+  int ring_ = 0;  // the slot used last, 1..4 (0 before the first block)
+  uint32_t session_ = 0;
+  std::array<Slot, kQueueLimit> slots_;
+  std::unique_ptr<uint8_t[]> file_buffer_;
+  bool fast_ = false;
+  bool compress_ = false;
+  int release_error_ = kAudioOk;
+  Current<WavePlayer>::Scope current_;
+};
 
 // Plays the samples of an in-memory image (base/wave_reader.h) of `size` bytes. Returns as
 // soon as the last block is queued; callers that must wait loop on IsSpeaking. An image

@@ -13,6 +13,7 @@
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/compress.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -33,14 +34,11 @@ std::vector<uint8_t> Voiced(size_t n) {
 
 class WavePlayerTest : public ::testing::Test {
  protected:
-  WavePlayerTest() : audio_(InstallCaptureAudio(&console_.clock())) {
+  WavePlayerTest() {
     char dir[] = "/tmp/wave_player_test.XXXXXX";
     dir_ = mkdtemp(dir);
   }
-  ~WavePlayerTest() override {
-    SetAudioDevice(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
+  ~WavePlayerTest() override { std::filesystem::remove_all(dir_); }
 
   std::string File(const std::string& name, const std::string& bytes) {
     const std::string path = dir_ + "/" + name;
@@ -57,8 +55,9 @@ class WavePlayerTest : public ::testing::Test {
     return sizes;
   }
 
-  HeadlessConsole console_;
-  std::shared_ptr<CaptureAudio> audio_;
+  TestRuntime rt_;
+  HeadlessConsole& console_ = rt_.console;
+  std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
   std::string dir_;
 };
 
@@ -363,7 +362,9 @@ TEST_F(WavePlayerTest, WithoutAnyDeviceSoundFailsAtOnce) {
   EXPECT_EQ(Now(), 0);
 }
 
-TEST_F(WavePlayerTest, CompletionErrorsAreShownAndWaitForALine) {
+// The block-done handler runs inside an event pump: it shows the message and goes on,
+// leaving every key for the program's own reader.
+TEST_F(WavePlayerTest, CompletionErrorsAreShownWithoutReadingKeys) {
   const struct {
     int code;
     const char* message;
@@ -381,9 +382,13 @@ TEST_F(WavePlayerTest, CompletionErrorsAreShownAndWaitForALine) {
     const std::vector<uint8_t> image = Image(kSpeech, Ramp(300));
     PlayWaveBuffer(image.data(), image.size());
     PlayOut();
-    EXPECT_EQ(console_.ScriptLeft(), 0u) << c.code;  // the line was read
+    EXPECT_EQ(console_.ScriptLeft(), 3u) << c.code;  // no key was taken
     EXPECT_EQ(console_.ScreenRow(1).substr(0, std::string(c.message).size()), c.message);
+    EXPECT_EQ(rt_.runtime.player().release_error(), c.code);
     EXPECT_FALSE(audio_->is_open);  // the slot was given back all the same
+    EXPECT_EQ(ReadKey(), 'o');
+    EXPECT_EQ(ReadKey(), 'k');
+    EXPECT_EQ(ReadKey(), 13);
   }
 }
 

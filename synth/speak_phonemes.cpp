@@ -30,8 +30,6 @@ constexpr int kMissingUnitNoise = 300;
 // lost, which only ever makes a name that no database holds.
 constexpr size_t kMaxUnitName = 12;
 
-DiphoneTiming current_timing;
-
 bool EndsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -142,10 +140,6 @@ class SpeechAssembler final : public UnitAppender {
 
 }  // namespace
 
-void SetDiphoneTiming(const DiphoneTiming& timing) { current_timing = timing; }
-
-DiphoneTiming CurrentDiphoneTiming() { return current_timing; }
-
 void SpeakUnitWithFallbacks(const std::string& name, int mode, double factor,
                             UnitAppender* appender) {
   const std::string u = name.substr(0, kMaxUnitName);
@@ -179,7 +173,8 @@ void SpeakPhonemesWith(std::string_view phonemes, SynthData& data, const Diphone
 }
 
 void SpeakPhonemes(std::string_view phonemes) {
-  SpeakPhonemesWith(phonemes, Synthesizer(), current_timing, InstalledSpeechPlayer());
+  NativeSynthesizer& synth = CurrentSynthesizer();
+  SpeakPhonemesWith(phonemes, synth.data(), synth.timing(), synth.player());
 }
 
 }  // namespace tessaron

@@ -19,11 +19,8 @@ struct DiphoneTiming {
   int word_gap = 0;      // silence between words
 };
 
-// Set by speech control whenever the speed changes; all zero until then.
-void SetDiphoneTiming(const DiphoneTiming& timing);
-DiphoneTiming CurrentDiphoneTiming();
-
-// Speaks `phonemes` with the program's synthesizer data, timing and installed player, and
+// Speaks `phonemes` with the current synthesizer's data, timing and player
+// (synth/synthesizer.h), and
 // returns once everything has been played or a key stopped it (the rest of the text is
 // then assembled but silenced by the player). Does nothing while the data is not open.
 void SpeakPhonemes(std::string_view phonemes);

@@ -1,7 +1,7 @@
 // The seam through which the synthesizer's assembled speech reaches the sound output.
 //
 // The synthesizer builds wave images but does not own the audio device; speech control
-// installs a player when speech starts. Keeping this interface here lets the synthesizer
+// hands it a player (NativeSynthesizer::SetPlayer, synth/synthesizer.h). Keeping this interface here lets the synthesizer
 // build and be tested without the speech services.
 #ifndef TESSARON_SYNTH_SPEECH_PLAYER_H_
 #define TESSARON_SYNTH_SPEECH_PLAYER_H_
@@ -20,11 +20,6 @@ class SpeechPlayer {
   // True while sound is still playing; false at once when a key is pending.
   virtual bool IsSpeaking() = 0;
 };
-
-// Installs the player the synthesizer speaks through; nullptr removes it (speech is then
-// assembled and dropped). The player must outlive its installation.
-void SetSpeechPlayer(SpeechPlayer* player);
-SpeechPlayer* InstalledSpeechPlayer();
 
 }  // namespace tessaron
 

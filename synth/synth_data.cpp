@@ -11,9 +11,10 @@
 namespace tessaron {
 namespace {
 
+// An empty directory setting names the current directory.
 bool IsDirectory(const std::string& path) {
   struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string WithSlash(std::string dir) {

@@ -39,8 +39,6 @@ class SynthDataTest : public ::testing::Test {
     SetDatabaseName("DIFONES");
   }
   void TearDown() override {
-    CloseSynthesizer();
-    SetDatabaseName("");
     unsetenv("TESSARON_DATA_ROOT");
     unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(root_);
@@ -50,6 +48,7 @@ class SynthDataTest : public ::testing::Test {
   }
   void Configure(const std::string& ini) { Write(root_ + "/config/korval/KORVAL.INI", ini); }
 
+  NativeSynthesizer synth_;
   std::string root_, letters_, diphones_;
 };
 
@@ -91,7 +90,22 @@ TEST_F(SynthDataTest, ConfiguredDirectoryIsReadWithItsBufferLimit) {
   Configure("[TRADUTOR]\nDIRLETRAS=" + dir + "\n");
   EXPECT_EQ(ConfiguredLettersDirectory(), dir.substr(0, 79));
   Configure("[TRADUTOR]\nDIRLETRAS=\n");
+  EXPECT_EQ(ConfiguredLettersDirectory(), "");
+  Configure("[TRADUTOR]\nOTHER=1\n");
   EXPECT_EQ(ConfiguredLettersDirectory(), letters_);
+}
+
+// A key present with an empty value names the current directory, for the letters as for
+// the diphones; only a missing key takes the installed directory.
+TEST_F(SynthDataTest, AnEmptyDirectoryIsTheCurrentDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(diphones_);
+  Configure("[TRADUTOR]\nDIRLETRAS=\nDIRDIFONES=\n");
+  EXPECT_EQ(OpenSynthesizer(), kSynthOk);
+  EXPECT_EQ(Synthesizer().letters_dir(), "");
+  EXPECT_EQ(Synthesizer().diphone_dir(), "");
+  EXPECT_EQ(Synthesizer().rules().size(), 2u);
+  fs::current_path(before);
 }
 
 TEST_F(SynthDataTest, FailuresGiveTheirCodes) {

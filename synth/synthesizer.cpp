@@ -1,7 +1,9 @@
 #include "synth/synthesizer.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "base/files.h"
 #include "base/paths.h"
 #include "base/profile.h"
 
@@ -11,39 +13,54 @@ namespace {
 // The configuration keeps directories in an 80-byte buffer.
 constexpr size_t kDirectoryBuffer = 80;
 
-std::string& BaseName() {
-  static std::string name;
-  return name;
-}
-
+// One rule for both directories: only a missing key takes the installed default.
 std::string DirectorySetting(std::string_view key, const char* default_under_root) {
-  std::string dir = ReadProfileString(FamilyConfigFile(), "TRADUTOR", key, kDirectoryBuffer);
-  // An empty value would name no directory at all; the installed one is meant.
-  if (dir.empty()) dir = DataRoot() + default_under_root;
-  return dir;
+  std::string text;
+  if (ReadWholeFile(FamilyConfigFile(), &text)) {
+    if (std::optional<std::string> dir = FindProfileValue(text, "TRADUTOR", key, kDirectoryBuffer))
+      return *dir;
+  }
+  return DataRoot() + default_under_root;
 }
 
 }  // namespace
 
-SynthData& Synthesizer() {
-  static SynthData data;
-  return data;
+NativeSynthesizer::NativeSynthesizer(bool make_current) : current_(this, make_current) {}
+
+NativeSynthesizer::~NativeSynthesizer() { data_.Close(); }
+
+NativeSynthesizer& NativeSynthesizer::Idle() {
+  static NativeSynthesizer* idle = new NativeSynthesizer(false);
+  return *idle;
 }
+
+void NativeSynthesizer::SetDatabaseName(std::string_view base_name) {
+  database_name_ = std::string(base_name.substr(0, std::min<size_t>(base_name.size(), 8)));
+}
+
+int NativeSynthesizer::Open() {
+  return data_.Open(ConfiguredLettersDirectory(), ConfiguredDiphoneDirectory(), database_name_);
+}
+
+NativeSynthesizer& CurrentSynthesizer() {
+  if (NativeSynthesizer* current = Current<NativeSynthesizer>::Get()) return *current;
+  return NativeSynthesizer::Idle();
+}
+
+SynthData& Synthesizer() { return CurrentSynthesizer().data(); }
 
 void SetDatabaseName(std::string_view base_name) {
-  BaseName() = std::string(base_name.substr(0, std::min<size_t>(base_name.size(), 8)));
+  CurrentSynthesizer().SetDatabaseName(base_name);
 }
 
-const std::string& DatabaseName() { return BaseName(); }
+const std::string& DatabaseName() { return CurrentSynthesizer().database_name(); }
 
 std::string ConfiguredLettersDirectory() { return DirectorySetting("DIRLETRAS", "/som/letras"); }
 
 std::string ConfiguredDiphoneDirectory() { return DirectorySetting("DIRDIFONES", "/som/difones"); }
 
-int OpenSynthesizer() {
-  return Synthesizer().Open(ConfiguredLettersDirectory(), ConfiguredDiphoneDirectory(), BaseName());
-}
+int OpenSynthesizer() { return CurrentSynthesizer().Open(); }
 
-void CloseSynthesizer() { Synthesizer().Close(); }
+void CloseSynthesizer() { CurrentSynthesizer().Close(); }
 
 }  // namespace tessaron

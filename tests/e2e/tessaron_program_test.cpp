@@ -223,7 +223,7 @@ class TessaronProgramTest : public ::testing::Test {
   // Starts the program with the data's configuration and the translation service at `port`.
   std::unique_ptr<ProgramRun> Start(uint16_t port, const std::vector<std::string>& args = {}) {
     std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-        << configuration_.str() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
+        << Configuration() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
     return std::make_unique<ProgramRun>(
         dir_, args,
         std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg",
@@ -231,7 +231,19 @@ class TessaronProgramTest : public ::testing::Test {
                                  "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"});
   }
 
+  // The data's configuration, with the diphone directory moved when diphones_ is set.
+  std::string Configuration() const {
+    std::string text = configuration_.str();
+    const size_t at = text.find("\nDIRDIFONES=");
+    if (!diphones_.empty() && at != std::string::npos) {
+      const size_t end = text.find_first_of("\r\n", at + 1);
+      text.replace(at + 1, end - at - 1, "DIRDIFONES=" + diphones_);
+    }
+    return text;
+  }
+
   std::string dir_;
+  std::string diphones_;
   std::unique_ptr<SoundCapture> sound_;
   std::stringstream configuration_;
 };
@@ -317,6 +329,20 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
   EXPECT_EQ(run->Finish(), 0) << run->output();
   EXPECT_EQ(run->output().find("Erro no Google"), std::string::npos) << run->output();
   close(silent);
+}
+
+// Without the synthesizer's data the program shows the error, waits for a line so it can
+// be read, and ends with exit code 1.
+TEST_F(TessaronProgramTest, MissingSynthesizerDataEndsWithExitCode1) {
+  diphones_ = dir_ + "/no-such-directory";
+  auto run = Start(UnusedPort());
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(run->WaitFor("Banco de dados de voz: BRASIL")) << run->output();
+  run->Type("\n");
+  EXPECT_EQ(run->Finish(), 1) << run->output();
+  const std::string& out = run->output();
+  EXPECT_NE(out.find("Erro de inicialização: 1"), std::string::npos) << out;
+  EXPECT_EQ(out.find(kBanner), std::string::npos) << out;
 }
 
 TEST_F(TessaronProgramTest, AnUnknownLanguageGivesTheUsage) {

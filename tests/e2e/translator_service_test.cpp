@@ -136,8 +136,8 @@ TEST_F(TranslatorServiceTest, HundredConcurrentRequests) {
 
 // The program's own request, on the real clock, against the real service.
 TEST_F(TranslatorServiceTest, FetchTranslationGetsCp1252WithAccents) {
-  HeadlessConsole console;
-  SetClock(std::make_shared<RealClock>());
+  HeadlessConsole console(
+      HeadlessConsole::Options{.settings = {}, .own_console = true, .real_time = true});
   TemporaryConfig config("[TESSARON]\r\nSERVIDOR=127.0.0.1:" + std::to_string(service_->port()) +
                          "\r\n");
   std::string translation, status;

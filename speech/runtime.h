@@ -1,0 +1,53 @@
+// The program's running parts, made in dependency order and connected: the console, the
+// engine dispatcher, the native synthesizer, the wave player and speech control. main()
+// makes one with the real parts; tests make one with test parts (speech/test_runtime.h),
+// so every test starts from fresh state and leaves none behind:
+//
+//   Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
+//
+// While it lives its objects are the current ones, which the free functions of each module
+// (WriteBuf, ReadKey, PlayWaveBuffer, SpeakText, IsSpeaking, EngineOpen, ...) act on. It
+// tears them down in reverse order. One at a time, on the main thread.
+#ifndef TESSARON_SPEECH_RUNTIME_H_
+#define TESSARON_SPEECH_RUNTIME_H_
+
+#include <memory>
+
+#include "console/console.h"
+#include "engines/dispatcher.h"
+#include "speech/audio_device.h"
+#include "speech/speech_control.h"
+#include "speech/wave_player.h"
+#include "synth/synthesizer.h"
+
+namespace tessaron {
+
+struct RuntimeParts {
+  ConsoleParts console;                // empty: the real clock and surfaces
+  std::unique_ptr<AudioDevice> audio;  // null: no sound output
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeParts parts = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  EngineDispatcher& engines() { return engines_; }
+  NativeSynthesizer& synthesizer() { return synthesizer_; }
+  WavePlayer& player() { return player_; }
+  SpeechControl& speech() { return speech_; }
+
+ private:
+  // Members are made in this order and destroyed in the reverse one.
+  Console console_;
+  EngineDispatcher engines_;
+  NativeSynthesizer synthesizer_;
+  WavePlayer player_;
+  SpeechControl speech_;
+};
+
+}  // namespace tessaron
+
+#endif  // TESSARON_SPEECH_RUNTIME_H_

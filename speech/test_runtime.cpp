@@ -1,0 +1,12 @@
+#include "speech/test_runtime.h"
+
+namespace tessaron {
+
+TestRuntime::TestRuntime(const DisplaySettings& settings)
+    : console(
+          HeadlessConsole::Options{.settings = settings, .own_console = false, .real_time = false}),
+      audio(std::make_shared<CaptureAudio>()),
+      runtime(RuntimeParts{.console = console.Parts(),
+                           .audio = MakeCaptureAudioDevice(audio, &console.clock())}) {}
+
+}  // namespace tessaron
