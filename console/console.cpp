@@ -99,6 +99,7 @@ void ResetConsole() {
   c.has_focus = true;
   c.waiting_for_key = false;
   c.input_ended = false;
+  c.discarding_keys = false;
   c.braille = nullptr;
   c.surface_factory = nullptr;
   c.settings_source = nullptr;
@@ -129,7 +130,10 @@ void EndProgram(int code) {
 }
 
 void DoneConsole() {
-  if (Core().surface) {
+  ConsoleCore& c = Core();
+  if (c.surface) {
+    // Only what is queued: keys still waiting in a terminal or a pipe stay there.
+    c.discarding_keys = true;
     while (KeyPressed()) ReadKey();
   }
   EndProgram(0);

@@ -29,6 +29,7 @@ struct ConsoleCore {
   bool has_focus = true;
   bool waiting_for_key = false;
   bool input_ended = false;  // the surface will never bring another key
+  bool discarding_keys = false;  // DoneConsole empties the queue: no new keys are taken
   bool caret_shown = false;
   BrailleKeyboard* braille = nullptr;
   // Test seams; empty in the program.

@@ -209,14 +209,17 @@ TEST_F(ConsoleEndDeathTest, CtrlBreakEndsWithExitCode255) {
       testing::ExitedWithCode(255), "");
 }
 
-TEST_F(ConsoleEndDeathTest, ClosingOrLosingTheSurfaceEndsWithExitCode255) {
+TEST_F(ConsoleEndDeathTest, ClosingTheWindowEndsNormallyLosingTheSurfaceWithExitCode255) {
   EXPECT_EXIT(
       {
+        console_.TypeTextNow("ab");
         console_.Close();
         ReadKey();
-        std::exit(0);
+        ReadKey();
+        ReadKey();
+        std::exit(3);
       },
-      testing::ExitedWithCode(255), "");
+      testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
         console_.Quit();
@@ -236,9 +239,9 @@ TEST_F(ConsoleEndDeathTest, TheEndOfInputEndsTheProgramOnceItsKeysAreRead) {
         if (ReadKey() != 'a' || ReadKey() != 'b') std::exit(1);
         std::fputs("both keys read\n", stderr);
         ReadKey();
-        std::exit(0);
+        std::exit(3);
       },
-      testing::ExitedWithCode(255), "both keys read");
+      testing::ExitedWithCode(0), "both keys read");
 }
 
 TEST_F(ConsoleEndDeathTest, WaitingWithNothingLeftToHappenEndsWithExitCode255) {

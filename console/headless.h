@@ -59,7 +59,7 @@ class HeadlessConsole {
   // bytes below 32 as Ctrl+letter, bytes 32..255 as character events.
   void TypeText(std::string_view cp1252);
   void Script(const InputEvent& event);
-  void Close();  // the user closes the window: the program ends, exit code 255
+  void Close();  // the user closes the window: the program ends as DoneConsole ends it
   void Quit();   // the surface goes away: the program ends, exit code 255
   size_t ScriptLeft() const;  // scripted events not yet handed out
 
