@@ -149,7 +149,6 @@ class SigpipeHeld final {
   bool raised_ = false;
 };
 
-
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend()
@@ -391,7 +390,7 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
       return InputAtEnd();
     }
   }
-  // Only when the kernel had nothing more: a held Esc is the Esc key after its time.
+  // A held Esc is the Esc key once no byte has followed it for its time.
   if (decoder_.Pending()) decoder_.Idle(MonotonicMs() - last_byte_ms_);
 }
 
