@@ -1,8 +1,15 @@
 // tessaron: the program's current shell, until interactive mode (language and destination
 // choice, file chooser, line editor) exists. Start-up and shut-down run as the finished
 // program runs them; between them a plain loop translates typed phrases from one language
-// to another: Portuguese to English, or the two codes given on the command line.
+// to another: Portuguese to English, or the two codes given on the command line. With three
+// or four arguments (languages, source file, target file) it runs the file job, which needs
+// no key: it also runs with standard input closed, from a script.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +30,21 @@ namespace tessaron {
 namespace {
 
 constexpr std::string_view kVersion = "2.0";
+constexpr std::string_view kNoMultiLine =
+    "A tradu\xe7\xe3o multilinha est\xe1 temporariamente proibida";
+
+// Standard input, output or error not open (started with "<&-"): /dev/null takes its place,
+// so no file the program opens later becomes one of them by accident.
+void KeepStandardDescriptorsOpen() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null_fd = open("/dev/null", O_RDWR);
+    if (null_fd >= 0 && null_fd != fd) {
+      dup2(null_fd, fd);
+      close(null_fd);
+    }
+  }
+}
 constexpr std::string_view kLanguages[] = {"en", "pt", "es", "fr", "it", "de"};
 
 // The code in lower case when it is one of the languages offered, else "".
@@ -108,6 +130,15 @@ void TranslatePhrases(std::string_view source, std::string_view target) {
   }
 }
 
+// The file job: multi-line translation is not available, and it says so. No file is read or
+// written.
+void TranslateFile(std::string_view source_file, char kind, std::string_view target_file) {
+  (void)source_file;
+  (void)kind;
+  (void)target_file;
+  WriteLnSpoken(kNoMultiLine);
+}
+
 [[noreturn]] void ShutDown() {
   std::cout << '\n';
   SayMessage("TRFIM", 0);
@@ -121,6 +152,7 @@ void TranslatePhrases(std::string_view source, std::string_view target) {
 
 int main(int argc, char** argv) {
   using namespace tessaron;
+  KeepStandardDescriptorsOpen();
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole or exit.
   Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
@@ -130,8 +162,22 @@ int main(int argc, char** argv) {
 
   std::string source = "pt";
   std::string target = "en";
+  if (argc >= 4) {
+    // Batch mode: the language codes are passed on as given; the source file must exist.
+    const std::string source_file = argv[3];
+    const std::string target_file = argc >= 5 ? argv[4] : "";
+    std::error_code error;
+    if (!std::filesystem::exists(source_file, error)) {
+      SayMessage("TRARQNAO", 2);
+      Usage();
+    }
+    NetStart();
+    SetConsoleTitle("Tessaron");
+    TranslateFile(source_file, 'A', target_file);
+    ShutDown();
+  }
   if (argc != 1) {
-    if (argc != 3) Usage();  // the file job is not available yet
+    if (argc != 3) Usage();
     source = KnownLanguage(argv[1]);
     target = KnownLanguage(argv[2]);
     for (const char* code : {argv[1], argv[2]}) {

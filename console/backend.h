@@ -83,11 +83,11 @@ enum class InputType : uint8_t {
   kFocusGained,
   kFocusLost,
   kCloseRequest,  // close box, Alt+F4: the program ends normally (DoneConsole)
-  kQuit,          // the surface is gone (window destroyed, terminal hung up, stdin EOF):
-                  // the program ends with exit code 255
+  kQuit,          // the surface is gone (window destroyed, terminal hung up, output
+                  // closed): the program ends with exit code 255
   kExpose,        // (part of) the surface must be drawn again: the console calls Redraw()
-  kInputEnded,    // no key can ever come again (standard input at its end): the program
-                  // ends with exit code 255 once it waits for a key and none is queued
+  kInputEnded,    // no key can ever come again (standard input at its end): once the
+                  // program waits for a key and none is queued, it ends as on kCloseRequest
 };
 
 // Rules for a surface's key events, so every surface gives the same codes:
@@ -146,6 +146,14 @@ class Backend {
   // nullopt when it cannot be opened, "" when it holds no text.
   virtual bool PutClipboard(std::string_view text) = 0;
   virtual std::optional<std::string> GetClipboard() = 0;
+
+  // How many more key bytes the console's queue can take now; the console says so before
+  // every PollEvent and WaitForEvent. A surface whose input can wait outside the program (a
+  // terminal or a pipe: the kernel keeps what is not read) gives key events only while room
+  // for a two-byte key is left and reads no input meanwhile, so keys typed, pasted or piped
+  // ahead of the program are never dropped; its other events still come at once. A window
+  // ignores this: its keys come as the window system brings them, within the queue's limits.
+  virtual void SetKeyRoom(int bytes) { (void)bytes; }
 
   // Takes the next pending input event without waiting; false when none is pending.
   virtual bool PollEvent(InputEvent* event) = 0;

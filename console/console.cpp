@@ -143,6 +143,8 @@ void DoneConsole() {
   ConsoleCore& c = Core();
   c.closing = true;
   if (c.surface) {
+    // Only what is queued: keys still waiting in a terminal or a pipe stay there.
+    c.discarding_keys = true;
     while (KeyPressed()) ReadKey();
   }
   EndProgram(0);

@@ -50,6 +50,7 @@ struct ConsoleCore {
   bool has_focus = true;
   bool waiting_for_key = false;
   bool input_ended = false;  // the surface will never bring another key
+  bool discarding_keys = false;  // DoneConsole empties the queue: no new keys are taken
   bool caret_shown = false;
   uint8_t held_mods = 0;     // KeyMod bits of the last key or character event
   bool closing = false;  // DoneConsole has begun: a second close request changes nothing

@@ -20,6 +20,26 @@ void Post(const PostedEvents::Posted& event) {
 // many rounds.
 constexpr int kMaxPumpRounds = 64;
 
+// The surface, told first how many key bytes the queue can take now (none while DoneConsole
+// discards the queued keys: the program's end reads no more of a terminal or pipe).
+Backend* Surface(ConsoleCore& c) {
+  if (c.surface) {
+    c.surface->SetKeyRoom(c.discarding_keys ? 0 : KeyQueue::kCapacity - c.keys.size());
+  }
+  return c.surface.get();
+}
+
+// The next input event to serve: one WaitMessage already took, else the surface's.
+bool NextInput(ConsoleCore& c, InputEvent* event) {
+  if (!c.input.empty()) {
+    *event = c.input.front();
+    c.input.pop_front();
+    return true;
+  }
+  Backend* surface = Surface(c);
+  return surface != nullptr && surface->PollEvent(event);
+}
+
 }  // namespace
 
 bool PostedPending() {
@@ -59,12 +79,11 @@ void PumpMessages() {
   ConsoleCore& c = Core();
   for (int round = 0; round < kMaxPumpRounds; ++round) {
     InputEvent event;
-    while (c.surface && c.surface->PollEvent(&event)) c.input.push_back(event);
-    bool served = !c.input.empty() || PostedPending();
-    while (!c.input.empty()) {
-      event = c.input.front();
-      c.input.pop_front();
+    bool served = PostedPending();
+    // One event at a time, so the room a surface is told is the room left.
+    while (NextInput(c, &event)) {
       HandleInput(event);
+      served = true;
     }
     ServePosted();
     if (!served) return;
@@ -77,11 +96,12 @@ void WaitMessage() {
   for (;;) {
     if (!c.input.empty() || PostedPending() || !c.surface) return;
     InputEvent event;
-    if (c.surface->PollEvent(&event)) {
+    Backend* surface = Surface(c);
+    if (surface->PollEvent(&event)) {
       c.input.push_back(event);
       return;
     }
-    c.surface->WaitForEvent(-1);
+    surface->WaitForEvent(-1);
   }
 }
 
@@ -93,8 +113,8 @@ void Delay(uint16_t ms) {
     PumpMessages();
     const int64_t now = clock.NowMs();
     if (now >= deadline) return;
-    if (c.surface) {
-      c.surface->WaitForEvent(deadline - now);
+    if (Backend* surface = Surface(c)) {
+      surface->WaitForEvent(deadline - now);
     } else {
       clock.SleepMs(deadline - now);
     }

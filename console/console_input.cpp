@@ -12,6 +12,10 @@ namespace {
 
 bool BrailleOn(const ConsoleCore& c) { return c.braille && c.braille->Mode() != 0; }
 
+// The window's close request, and standard input at its end once every key before that end
+// has been read: the program ends normally, as DoneConsole ends it.
+[[noreturn]] void EndAsClosed() { DoneConsole(); }
+
 void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
   std::function<bool(int)> braille_takes;
   if (BrailleOn(c)) braille_takes = [&c](int vk) { return c.braille->KeyDown(vk); };
@@ -64,7 +68,7 @@ void HandleInput(const InputEvent& event) {
       break;
     case InputType::kCloseRequest:
       // A normal end: queued keys are read away by DoneConsole, the exit code stays 0.
-      if (!c.closing) DoneConsole();
+      if (!c.closing) EndAsClosed();
       break;
     case InputType::kQuit:
       EndProgram(255);
@@ -106,7 +110,7 @@ unsigned char ReadKey() {
     c.waiting_for_key = true;
     UpdateCaret();
     do {
-      if (c.input_ended) EndProgram(255);  // a key that can never come
+      if (c.input_ended) EndAsClosed();  // a key that can never come
       // Asked for a key while the program is already ending (from an exit handler): no
       // surface will come back, and exit handlers must not run twice.
       if (!c.surface) std::_Exit(255);

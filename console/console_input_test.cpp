@@ -280,9 +280,9 @@ TEST_F(ConsoleEndDeathTest, TheEndOfInputEndsTheProgramOnceItsKeysAreRead) {
         if (ReadKey() != 'a' || ReadKey() != 'b') std::exit(1);
         std::fputs("both keys read\n", stderr);
         ReadKey();
-        std::exit(0);
+        std::exit(3);
       },
-      testing::ExitedWithCode(255), "both keys read");
+      testing::ExitedWithCode(0), "both keys read");
 }
 
 TEST_F(ConsoleEndDeathTest, WaitingWithNothingLeftToHappenEndsWithExitCode255) {

@@ -1,9 +1,13 @@
 // The terminal surface: the console full screen on a terminal (raw mode, alternate screen),
 // or, when standard input or output is not a terminal, plain text lines out and key bytes
 // in, so the program also runs in a pipe. The only file that touches termios.
+//
+// Input is read only as the console's key queue has room for it: what the program is not
+// ready for stays in the kernel, so fast typing, a paste or a long pipe loses nothing.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -35,8 +39,17 @@ struct SavedTerminal {
 };
 SavedTerminal g_saved;
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1004h\x1b[0m\x1b[2J";
-constexpr char kLeaveScreen[] = "\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Alternate screen, no line wrap, no cursor, focus reports, bracketed paste; and back.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1004h\x1b[?2004h\x1b[0m\x1b[2J";
+constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// Room the key queue must have before another key is handed over: an extended key takes two
+// bytes.
+constexpr int kRoomForAKey = 2;
+
+bool IsKeyEvent(InputType type) {
+  return type == InputType::kKeyDown || type == InputType::kKeyUp || type == InputType::kCharacter;
+}
 
 void WriteAllRaw(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -93,12 +106,48 @@ void OnEndingSignal(int sig) {
 }
 
 void OnResize(int) {
+  const int saved_errno = errno;  // the interrupted code may be about to look at it
   g_saved.resized = 1;
   if (g_saved.wake_write_fd >= 0) {
     char b = 'r';
     (void)!write(g_saved.wake_write_fd, &b, 1);
   }
+  errno = saved_errno;
 }
+
+// Holds SIGPIPE back from this thread while standard output is written, so a reader that
+// went away shows as EPIPE (the surface is gone, and the program ends through the console
+// with the terminal given back) instead of killing the process. A SIGPIPE the write raised
+// is taken off the pending set before the mask is put back. The rest of the process keeps
+// the default: sockets send with MSG_NOSIGNAL.
+class SigpipeHeld final {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~SigpipeHeld() {
+    if (raised_ && !was_pending_) {
+      const struct timespec now = {0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+  void Raised() { raised_ = true; }
+
+ private:
+  sigset_t pipe_, old_;
+  bool was_pending_ = false;
+  bool raised_ = false;
+};
 
 class TerminalBackend final : public Backend {
  public:
@@ -152,15 +201,16 @@ class TerminalBackend final : public Backend {
   }
   std::optional<std::string> GetClipboard() override { return clipboard_; }
 
+  void SetKeyRoom(int bytes) override { key_room_ = bytes; }
   bool PollEvent(InputEvent* event) override {
     if (events_.empty()) ReadInput(0);
-    if (events_.empty()) return false;
+    if (!Deliverable()) return false;
     *event = events_.front();
     events_.pop_front();
     return true;
   }
   void WaitForEvent(int64_t timeout_ms) override {
-    if (events_.empty()) ReadInput(timeout_ms);
+    if (!Deliverable()) ReadInput(timeout_ms);
   }
   void Wake() override {
     char b = 'w';
@@ -168,10 +218,19 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // The next event may be handed over: any event but a key at once, a key while the queue
+  // has room for it.
+  bool Deliverable() const {
+    return !events_.empty() && (!IsKeyEvent(events_.front().type) || key_room_ >= kRoomForAKey);
+  }
+  // Waits at most timeout_ms (< 0: no limit) for input, a wake-up or a resize; reads
+  // standard input only when every event read before has been taken and keys have room.
   void ReadInput(int64_t timeout_ms);
+  void InputAtEnd();
   void Output(std::string_view bytes);  // writes, then puts the caret back
+  // The terminal or the output went away: the program ends before any key still waiting.
   void Gone() {
-    if (!gone_) events_.push_back({InputType::kQuit});
+    if (!gone_) events_.push_front({InputType::kQuit});
     gone_ = true;
   }
   void QuerySize();
@@ -179,11 +238,12 @@ class TerminalBackend final : public Backend {
   bool open_ = false;
   bool full_screen_ = false;
   bool gone_ = false;
-  bool input_ended_ = false;  // standard input (not a terminal) reached its end
+  bool input_ended_ = false;  // standard input reached its end (or is not open)
   const ScreenPlanes* planes_ = nullptr;
   std::unique_ptr<TerminalPainter> painter_;
   TerminalKeyDecoder decoder_;
-  std::deque<InputEvent> events_;
+  std::deque<InputEvent> events_;  // decoded, not yet taken by the console
+  int key_room_ = 64;              // as the console last said (SetKeyRoom)
   int64_t last_byte_ms_ = 0;
   int wake_[2] = {-1, -1};
   bool caret_ = false;
@@ -197,16 +257,11 @@ constexpr int kSignals[4] = {SIGTERM, SIGINT, SIGHUP, SIGWINCH};
 bool TerminalBackend::Open(const DisplaySettings& settings, std::string_view title,
                            const ScreenPlanes* planes) {
   if (open_) return true;
-  if (pipe(wake_) != 0) return false;
-  for (int fd : wake_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  fcntl(wake_[0], F_SETFD, FD_CLOEXEC);
-  fcntl(wake_[1], F_SETFD, FD_CLOEXEC);
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   planes_ = planes;
   open_ = true;
-  // A reader that went away makes writes fail (and the program end), not kill the process.
-  signal(SIGPIPE, SIG_IGN);
-  full_screen_ =
-      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
+  full_screen_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
+                 tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
   if (!full_screen_) return true;
 
   struct termios raw = g_saved.modes;
@@ -269,9 +324,11 @@ void TerminalBackend::Output(std::string_view bytes) {
   }
   const char* data = out.data();
   size_t size = out.size();
+  SigpipeHeld held;
   while (size > 0) {
     ssize_t n = write(STDOUT_FILENO, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) held.Raised();
     if (n < 0 && errno == EAGAIN) {
       struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
       if (poll(&p, 1, 1000) > 0) continue;
@@ -296,9 +353,10 @@ void TerminalBackend::WriteText(std::string_view bytes) {
 
 void TerminalBackend::ReadInput(int64_t timeout_ms) {
   if (gone_ || !open_) return;
-  struct pollfd fds[2] = {{input_ended_ ? -1 : STDIN_FILENO, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  const bool read_keys = !input_ended_ && events_.empty() && key_room_ >= kRoomForAKey;
+  struct pollfd fds[2] = {{read_keys ? STDIN_FILENO : -1, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   int64_t wait = timeout_ms;
-  if (decoder_.Pending()) {
+  if (read_keys && decoder_.Pending()) {
     int64_t left = TerminalKeyDecoder::kEscTimeoutMs - (MonotonicMs() - last_byte_ms_);
     if (left < 0) left = 0;
     if (wait < 0 || wait > left) wait = left;
@@ -315,27 +373,36 @@ void TerminalBackend::ReadInput(int64_t timeout_ms) {
       QuerySize();
       painter_->Forget();
       Output("\x1b[0m\x1b[2J");
-      events_.push_back({InputType::kExpose});
+      events_.push_front({InputType::kExpose});  // not kept behind keys that wait for room
     }
   }
+  if (!read_keys) return;
+  if (ready > 0 && (fds[0].revents & POLLNVAL)) return InputAtEnd();  // no standard input
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    // At most this much at a time: a chunk is decoded into events_ and handed over as the
+    // queue takes it; standard input is read again only once all of it has gone.
     unsigned char buf[256];
     ssize_t n = read(STDIN_FILENO, buf, sizeof(buf));
     if (n > 0) {
       last_byte_ms_ = MonotonicMs();
       for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[i]);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      decoder_.Idle(TerminalKeyDecoder::kEscTimeoutMs);  // keys typed before the end count
-      if (full_screen_) {
-        Gone();  // the terminal hung up
-      } else {
-        // The keys before the end of a pipe are all read before the program ends.
-        input_ended_ = true;
-        events_.push_back({InputType::kInputEnded});
-      }
+      return InputAtEnd();
     }
   }
+  // A held Esc is the Esc key once no byte has followed it for its time.
   if (decoder_.Pending()) decoder_.Idle(MonotonicMs() - last_byte_ms_);
+}
+
+void TerminalBackend::InputAtEnd() {
+  decoder_.End();  // keys typed before the end count
+  input_ended_ = true;
+  if (full_screen_) {
+    Gone();  // the terminal hung up
+  } else {
+    // Every key before the end of a pipe is read before the program ends.
+    events_.push_back({InputType::kInputEnded});
+  }
 }
 
 }  // namespace

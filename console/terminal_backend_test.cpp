@@ -324,12 +324,128 @@ TEST(TerminalSurfaceTest, WithoutATerminalItWritesLinesAndEndsAtEndOfInput) {
         uint16_t n = ReadBuf(line, sizeof(line));
         (void)!write(report, line, n);
         ReadKey();  // nothing more comes: the program ends as a closed window
-        std::exit(0);
+        std::exit(3);
       },
       "abc\n", nullptr, 0, /*use_pipes=*/true);
-  EXPECT_EQ(ExitCode(run.status), 255);
+  EXPECT_EQ(ExitCode(run.status), 0);
   EXPECT_EQ(run.report, "abc\r\n");
   EXPECT_EQ(run.output, "Ol\xC3\xA1\nabc\n");
+}
+
+// Reads keys until the program ends by itself, sending each to the report pipe as it comes.
+// The wait first lets everything arrive while the program is busy, as during a request.
+void ReportEveryKey(int report) {
+  Delay(300);
+  for (;;) {
+    char key = static_cast<char>(ReadKey());
+    (void)!write(report, &key, 1);
+  }
+}
+
+std::string WithEnters(std::string text) {
+  for (char& c : text) c = c == '\n' ? '\r' : c;
+  return text;
+}
+
+TEST(TerminalSurfaceTest, PipedInputArrivesWholeAndEndsNormally) {
+  std::string lines;
+  for (int i = 1; i <= 1000; ++i) lines += "frase " + std::to_string(i) + "\n";
+  std::string long_line;
+  while (long_line.size() < 5000) long_line += "palavra" + std::to_string(long_line.size() % 10);
+  long_line.resize(5000);
+  static const struct {
+    const char* what;
+    std::string input;
+    std::string keys;
+  } kCases[] = {
+      {"a 5000-byte line", long_line + "\nfim\n", long_line + "\rfim\r"},
+      {"1000 lines", lines, WithEnters(lines)},
+      {"a last line without its line end", "um\ndois", "um\rdois\r"},
+      {"lines ended by CR LF", "um\r\ndois\r\n", "um\rdois\r"},
+  };
+  for (const auto& c : kCases) {
+    ChildRun run = RunChild(ReportEveryKey, c.input, nullptr, 0, /*use_pipes=*/true);
+    EXPECT_EQ(ExitCode(run.status), 0) << c.what;
+    EXPECT_EQ(run.report.size(), c.keys.size()) << c.what;
+    EXPECT_TRUE(run.report == c.keys) << c.what;
+  }
+}
+
+TEST(TerminalSurfaceTest, FastTypingAndABracketedPasteArriveWhole) {
+  const std::string pasted = std::string(150, 'x') + "\n" + std::string(149, 'y');
+  const std::string keys = std::string(250, 'a') + "\r" + "\x1b[200~" + pasted + "\x1b[201~" +
+                           std::string(250, 'b') + "\r\x11";
+  ChildRun run = RunChild(
+      [](int report) {
+        Delay(300);
+        std::string got;
+        for (unsigned char key; (key = ReadKey()) != 0x11;) got += static_cast<char>(key);
+        (void)!write(report, got.data(), got.size());
+        DoneConsole();
+      },
+      keys, nullptr);
+  EXPECT_EQ(ExitCode(run.status), 0);
+  const std::string want =
+      std::string(250, 'a') + "\r" + WithEnters(pasted) + std::string(250, 'b') + "\r";
+  EXPECT_EQ(run.report.size(), want.size());
+  EXPECT_TRUE(run.report == want);
+  EXPECT_NE(run.output.find("\x1b[?2004h"), std::string::npos);  // paste brackets asked for
+  EXPECT_NE(run.output.find("\x1b[?2004l"), std::string::npos);  // and given back
+  EXPECT_TRUE(run.modes_restored);
+}
+
+TEST(TerminalSurfaceTest, TheResizeHandlerLeavesErrnoAlone) {
+  ChildRun run = RunChild(
+      [](int report) {
+        // Wake-ups enough to fill the wake pipe, so the handler's own write fails.
+        for (int i = 0; i < 70000; ++i) PostEvent(kSpeechWakeUp);
+        errno = 0;
+        raise(SIGWINCH);
+        const std::string seen = std::to_string(errno);
+        (void)!write(report, seen.data(), seen.size());
+        DoneConsole();
+      },
+      "", nullptr);
+  EXPECT_EQ(ExitCode(run.status), 0);
+  EXPECT_EQ(run.report, "0");
+}
+
+// A reader of the program's output that goes away: the program ends with 255 at its next
+// write, its own SIGPIPE handling untouched, rather than dying of the signal or writing on.
+TEST(TerminalSurfaceTest, AClosedOutputEndsTheProgram) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  std::cout.flush();
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    dup2(out[1], 1);
+    int null_fd = open("/dev/null", O_RDONLY);
+    dup2(null_fd, 0);
+    signal(SIGPIPE, SIG_DFL);
+    UseTerminalSurface();
+    InitConsole();
+    struct sigaction action = {};
+    sigaction(SIGPIPE, nullptr, &action);
+    if (action.sa_handler != SIG_DFL) _exit(3);
+    BindStandardStreams();
+    for (int i = 0; i < 100000; ++i) std::cout << "linha " << i << std::endl;
+    _exit(4);
+  }
+  close(out[0]);
+  close(out[1]);
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    usleep(10000);
+  }
+  EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+  EXPECT_EQ(ExitCode(status), 255);
 }
 
 }  // namespace

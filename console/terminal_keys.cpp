@@ -109,21 +109,15 @@ void TerminalKeyDecoder::Key(int vk, uint8_t mods) {
 void TerminalKeyDecoder::Byte(unsigned char b, uint8_t mods) {
   switch (b) {
     case '\r':
+      after_cr_ = true;
       return Key(kVkEnter, mods);
-    case '\n':
-      return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
-    case '\t':
-      return Key(kVkTab, mods);
-    case 0x7F:
-      return Key(kVkBackspace, mods);
-    case 0x08:
-      return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
-    case kEsc:
-      return Key(kVkEscape, mods);
-    case 0x00:
-      return Key(kVkSpace, mods | kModCtrl);
-    default:
-      break;
+    case '\n': return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
+    case '\t': return Key(kVkTab, mods);
+    case 0x7F: return Key(kVkBackspace, mods);
+    case 0x08: return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
+    case kEsc: return Key(kVkEscape, mods);
+    case 0x00: return Key(kVkSpace, mods | kModCtrl);
+    default: break;
   }
   if (b < 0x20) {
     if (b <= 26) Key(kVkA + b - 1, mods | kModCtrl);
@@ -166,6 +160,10 @@ void TerminalKeyDecoder::Csi(unsigned char final_byte) {
   }
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return;  // private sequences
   std::vector<int> p = Params(body);
+  if (final_byte == '~' && p[0] == 200) {  // a bracketed paste begins
+    paste_ = true;
+    return;
+  }
   uint8_t mods = p.size() > 1 ? XtermMods(p[1]) : 0;
   switch (final_byte) {
     case '~':
@@ -217,7 +215,64 @@ void TerminalKeyDecoder::HeldAsCp1252() {
   for (char c : held) Byte(static_cast<unsigned char>(c), 0);
 }
 
+// Inside a bracketed paste only its end sequence counts as one; see the header.
+void TerminalKeyDecoder::PasteAdd(unsigned char b) {
+  static constexpr std::string_view kPasteEnd = "\x1b[201~";
+  if (paste_skip_) {  // a sequence that is no key here, up to its final byte
+    if (b >= 0x20 && b <= 0x3F) return;
+    paste_skip_ = false;
+    if (b >= 0x40 && b <= 0x7E) return;
+  } else if (!held_.empty() && utf8_need_ == 0) {  // an escape sequence
+    held_ += static_cast<char>(b);
+    if (held_ == kPasteEnd) {
+      held_.clear();
+      paste_ = false;
+      return;
+    }
+    if (kPasteEnd.starts_with(held_)) return;
+    const size_t length = held_.size();
+    held_.clear();
+    if (b < 0x20 && b != kEsc) {
+      // A control byte cuts the sequence short; the byte counts.
+    } else {
+      paste_skip_ = length == 2 ? (b == '[' || b == 'O') : (b >= 0x20 && b <= 0x3F);
+      if (b == kEsc) held_ += static_cast<char>(b);
+      return;
+    }
+  }
+  if (utf8_need_ > 0) {
+    if (b >= 0x80 && b <= 0xBF) return Utf8(b);
+    HeldAsCp1252();
+  }
+  switch (b) {
+    case kEsc:
+      held_ += static_cast<char>(b);
+      return;
+    case '\r':
+    case '\n':
+      after_cr_ = b == '\r';
+      return Key(kVkEnter, 0);
+    case '\t':
+      return Key(kVkTab, 0);
+    default:
+      break;
+  }
+  if (b < 0x20 || b == 0x7F) return;
+  if (b >= 0xC2 && b <= 0xF4) {
+    utf8_need_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    held_ += static_cast<char>(b);
+    return;
+  }
+  Byte(b, 0);
+}
+
 void TerminalKeyDecoder::Add(unsigned char b) {
+  const bool after_cr = after_cr_;
+  after_cr_ = false;
+  // From a pipe or in a paste, CR LF is one line end: its LF gives no second Enter.
+  if (b == '\n' && after_cr && held_.empty() && (line_input_ || paste_)) return;
+  if (line_input_) line_open_ = b != '\r' && b != '\n';
+  if (paste_) return PasteAdd(b);
   if (held_.empty()) {
     if (b == kEsc) {
       held_ += static_cast<char>(b);
@@ -277,6 +332,10 @@ void TerminalKeyDecoder::Add(unsigned char b) {
 
 void TerminalKeyDecoder::Idle(int64_t elapsed_ms) {
   if (held_.empty() || elapsed_ms < kEscTimeoutMs) return;
+  if (paste_ && utf8_need_ == 0) {  // a cut sequence inside a paste is no key
+    held_.clear();
+    return;
+  }
   std::string held;
   held.swap(held_);
   if (utf8_need_ > 0) {
@@ -285,6 +344,16 @@ void TerminalKeyDecoder::Idle(int64_t elapsed_ms) {
   }
   if (held.size() == 1) return Key(kVkEscape, 0);
   if (held.size() == 2) return Byte(static_cast<unsigned char>(held[1]), kModAlt);  // Alt+[ / Alt+O
+}
+
+void TerminalKeyDecoder::End() {
+  Idle(kEscTimeoutMs);
+  paste_ = false;
+  paste_skip_ = false;
+  if (line_input_ && line_open_) {
+    line_open_ = false;
+    Key(kVkEnter, 0);
+  }
 }
 
 }  // namespace tessaron

@@ -2,6 +2,11 @@
 // console) into the same key events a window gives. Pure: bytes in through Add, the time
 // since the last byte in through Idle, events out through the sink, so every sequence and
 // the Esc timeout are tested exactly.
+//
+// A bracketed paste (ESC [ 200 ~ ... ESC [ 201 ~, once the terminal is asked for it) is
+// taken as typed text: its characters as characters, each line end (CR, LF or CR LF) as one
+// Enter, a tab as Tab; other control bytes and escape sequences inside it are dropped, so a
+// pasted text can never act as Esc or a function key.
 #ifndef TESSARON_CONSOLE_TERMINAL_KEYS_H_
 #define TESSARON_CONSOLE_TERMINAL_KEYS_H_
 
@@ -32,6 +37,11 @@ class TerminalKeyDecoder {
   void Idle(int64_t elapsed_ms);
   // Bytes are held waiting for the rest of a sequence (the caller should call Idle later).
   bool Pending() const { return !held_.empty(); }
+  // The input has ended: held bytes go as Idle gives them, and from a pipe a last line with
+  // no line end still gets its Enter, so that line is not lost.
+  void End();
+  // Inside a bracketed paste (between its start and end sequences).
+  bool InPaste() const { return paste_; }
 
  private:
   void Emit(InputType type, int vk, uint8_t mods, unsigned char ch = 0);
@@ -41,11 +51,18 @@ class TerminalKeyDecoder {
   void HeldAsCp1252();
   void Csi(unsigned char final_byte);
   void Ss3(unsigned char final_byte);
+  void PasteAdd(unsigned char b);
+  // A line end: CR, LF, or the LF of a CR LF (which gives no second Enter).
+  void LineEnd(unsigned char b, uint8_t mods);
 
   Sink sink_;
   bool line_input_;
   std::string held_;  // an unfinished escape sequence or UTF-8 character
   int utf8_need_ = 0;
+  bool paste_ = false;
+  bool paste_skip_ = false;  // in a paste, inside a sequence that is dropped
+  bool after_cr_ = false;    // the last byte was a CR taken as Enter (pipe or paste)
+  bool line_open_ = false;   // from a pipe: bytes came after the last line end
 };
 
 }  // namespace tessaron

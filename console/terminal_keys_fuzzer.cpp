@@ -27,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   decoder.Idle(tessaron::TerminalKeyDecoder::kEscTimeoutMs);
   if (decoder.Pending()) std::abort();
+  decoder.End();
+  if (decoder.Pending() || decoder.InPaste()) std::abort();
   return 0;
 }

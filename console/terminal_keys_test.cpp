@@ -46,6 +46,17 @@ std::string Key(int vk, int mods = 0) {
   return "D" + std::to_string(vk) + "/" + std::to_string(mods);
 }
 
+// As Decode, but the input then ends (End) instead of only pausing.
+std::string DecodeToEnd(const std::string& bytes, bool line_input) {
+  std::vector<InputEvent> events;
+  TerminalKeyDecoder decoder([&](const InputEvent& e) { events.push_back(e); }, line_input);
+  for (char c : bytes) decoder.Add(static_cast<unsigned char>(c));
+  decoder.End();
+  return Describe(events);
+}
+
+std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
 TEST(TerminalKeysTest, Sequences) {
   static const struct {
     const char* bytes;
@@ -163,6 +174,74 @@ TEST(TerminalKeysTest, EscAloneAltPrefixAndTheTimeout) {
 TEST(TerminalKeysTest, KeysTypedTogetherAllArrive) {
   EXPECT_EQ(Decode("\x1b[Da\x1bOP\r"),
             Key(kVkLeft) + " " + Key('A') + " C97/0 " + Key(kVkF1) + " " + Key(kVkEnter));
+}
+
+TEST(TerminalKeysTest, APasteIsTypedText) {
+  const std::string a = Key('A') + " C97/0";
+  const std::string b = Key('B') + " C98/0";
+  const std::string enter = Key(kVkEnter);
+  static const struct {
+    std::string bytes;
+    std::string want;
+  } kCases[] = {
+      {Pasted("ab"), a + " " + b},
+      // every line end is one Enter, CR LF included
+      {Pasted("a\r\nb\na\rb"),
+       a + " " + enter + " " + b + " " + enter + " " + a + " " + enter + " " + b},
+      {Pasted("\r\n\r\n"), enter + " " + enter},
+      {Pasted("\t"), Key(kVkTab)},
+      // no key but text: sequences, Esc and other control bytes are dropped
+      {Pasted("\x1b[A\x1bOPa\x1b\x03\x7f\x01\x08"), a},
+      {Pasted("\xc3\xa7\xe9"), "C231/0 C233/0"},
+      // after the paste, keys are keys again
+      {Pasted("a") + "\x1b[A\r\n", a + " " + Key(kVkUp) + " " + enter + " " + Key('J', kModCtrl)},
+      // an end that never comes: the rest is still text
+      {"\x1b[200~a\x1b[A" + std::string("b"), a + " " + b},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(Decode(c.bytes), c.want) << testing::PrintToString(c.bytes);
+
+  std::vector<InputEvent> events;
+  TerminalKeyDecoder decoder([&](const InputEvent& e) { events.push_back(e); });
+  for (char c : Pasted(std::string(300, 'x'))) decoder.Add(static_cast<unsigned char>(c));
+  EXPECT_FALSE(decoder.InPaste());
+  EXPECT_FALSE(decoder.Pending());
+  size_t characters = 0;
+  for (const InputEvent& e : events) characters += e.type == InputType::kCharacter && e.ch == 'x';
+  EXPECT_EQ(characters, 300u);
+
+  // A cut sequence inside a paste times out as nothing, and the paste goes on.
+  events.clear();
+  for (char c : std::string("\x1b[200~\x1b[20")) decoder.Add(static_cast<unsigned char>(c));
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs);
+  EXPECT_TRUE(decoder.InPaste());
+  decoder.Add('\x1b');
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs);
+  EXPECT_EQ(Describe(events), "");
+}
+
+TEST(TerminalKeysTest, LinesFromAPipe) {
+  const std::string enter = Key(kVkEnter);
+  const std::string a = Key('A') + " C97/0";
+  static const struct {
+    std::string bytes;
+    bool line_input;
+    std::string want;
+  } kCases[] = {
+      {"a\r\na\n", true, a + " " + enter + " " + a + " " + enter},
+      {"\r\r\n\n", true, enter + " " + enter + " " + enter},
+      // the last line's end is given when the input ends without one
+      {"a", true, a + " " + enter},
+      {"a\n", true, a + " " + enter},
+      {"", true, ""},
+      // a terminal's end brings no Enter
+      {"a", false, a},
+      {"\r\n", false, enter + " " + Key('J', kModCtrl)},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(DecodeToEnd(c.bytes, c.line_input), c.want)
+        << testing::PrintToString(c.bytes) << " line input " << c.line_input;
+  }
 }
 
 }  // namespace

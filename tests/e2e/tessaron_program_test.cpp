@@ -49,12 +49,100 @@ uint16_t UnusedPort() {
   return ntohs(addr.sin_port);
 }
 
+// A stand-in for the translation service on loopback: it answers every request at once with
+// "[phrase]" as the translation and keeps the phrases it was asked for, in order.
+class EchoTranslator final {
+ public:
+  EchoTranslator() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(fd_, 16) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      return;
+    }
+    port_ = ntohs(addr.sin_port);
+    server_ = std::thread([this] { Serve(); });
+  }
+  ~EchoTranslator() {
+    stop_ = true;
+    if (server_.joinable()) server_.join();
+    if (fd_ >= 0) close(fd_);
+  }
+  uint16_t port() const { return port_; }
+  std::vector<std::string> phrases() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return phrases_;
+  }
+
+ private:
+  static std::string DecodeUrl(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '+') {
+        out += ' ';
+      } else if (text[i] == '%' && i + 2 < text.size()) {
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
+  void Serve() {
+    while (!stop_) {
+      pollfd listening{fd_, POLLIN, 0};
+      if (poll(&listening, 1, 50) <= 0) continue;
+      int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd p{client, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) break;
+        ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      const size_t from = request.find("text=");
+      std::string phrase;
+      if (from != std::string::npos) {
+        const size_t to = request.find('&', from);
+        phrase = DecodeUrl(request.substr(from + 5, to - from - 5));
+        if (phrase.starts_with("@#@")) phrase.erase(0, 3);
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        phrases_.push_back(phrase);
+      }
+      const std::string answer =
+          "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\n\r\n<span>@ # @ [" +
+          phrase + "]</span>";
+      (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> phrases_;
+  std::thread server_;
+};
+
+// Where the program's standard input comes from.
+enum class Input { kPipe, kDevNull, kClosed };
+
 // One run of the program with its standard input and output on pipes.
 class ProgramRun final {
  public:
   // SDL's notes on standard error go to dir/stderr.txt.
   ProgramRun(const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env_changes) {
+             const std::vector<std::string>& env_changes, Input input = Input::kPipe) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> env;
@@ -76,10 +164,12 @@ class ProgramRun final {
     envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-      dup2(in[0], 0);
       dup2(out[1], 1);
-      int err = open((dir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = open((dir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (err >= 0) dup2(err, 2);
+      if (input == Input::kPipe) dup2(in[0], 0);
+      if (input == Input::kDevNull) dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 0);
+      if (input == Input::kClosed) close(0);
       if (chdir(dir.c_str()) != 0) _exit(127);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
@@ -110,7 +200,23 @@ class ProgramRun final {
     }
     return true;
   }
-  void Type(const std::string& bytes) { (void)!write(to_program_, bytes.data(), bytes.size()); }
+  // Writes all of `bytes`, reading the program's output meanwhile so neither side blocks.
+  void Type(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size() && to_program_ >= 0) {
+      pollfd fds[2] = {{to_program_, POLLOUT, 0}, {from_program_, POLLIN, 0}};
+      if (poll(fds, from_program_ >= 0 ? 2 : 1, 1000) < 0) return;
+      if (fds[0].revents & (POLLERR | POLLHUP)) return;
+      if (fds[0].revents & POLLOUT) {
+        const size_t chunk = std::min<size_t>(bytes.size() - done, 4096);
+        ssize_t n = write(to_program_, bytes.data() + done, chunk);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+      }
+      if (from_program_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) ReadSome();
+      if (Clock::now() > deadline_) return;
+    }
+  }
   // Closes the program's input, reads the rest of its output and waits for its end; the
   // exit code, or -1 when it had to be killed.
   int Finish() {
@@ -221,14 +327,16 @@ class TessaronProgramTest : public ::testing::Test {
   }
 
   // Starts the program with the data's configuration and the translation service at `port`.
-  std::unique_ptr<ProgramRun> Start(uint16_t port, const std::vector<std::string>& args = {}) {
+  std::unique_ptr<ProgramRun> Start(uint16_t port, const std::vector<std::string>& args = {},
+                                    Input input = Input::kPipe) {
     std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
         << Configuration() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
     return std::make_unique<ProgramRun>(
         dir_, args,
         std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg",
                                  "TESSARON_DATA_ROOT=" + DataRoot(), "SDL_AUDIODRIVER=disk",
-                                 "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"});
+                                 "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"},
+        input);
   }
 
   // The data's configuration, with the diphone directory moved when diphones_ is set.
@@ -358,6 +466,62 @@ TEST_F(TessaronProgramTest, AnUnknownLanguageGivesTheUsage) {
       << out;
   EXPECT_EQ(out.find(kPrompt), std::string::npos) << out;
   EXPECT_EQ(out.find("Fim do Tessaron"), std::string::npos) << out;
+}
+
+// Everything piped in at once, then the end of the input: each line is translated, none is
+// cut at the key queue, and the end of the input ends the program normally once every line
+// has been read.
+TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormally) {
+  std::string lines;
+  std::vector<std::string> want;
+  for (int i = 1; i <= 1000; ++i) {
+    want.push_back("frase " + std::to_string(i));
+    lines += want.back() + "\n";
+  }
+  // Line input keeps 126 characters of a line (the stream's 128-byte buffer less CR LF); the
+  // rest of a long line is read and dropped, and the next line is whole.
+  std::string long_line;
+  while (long_line.size() < 5000) long_line += "palavra" + std::to_string(long_line.size() % 7);
+  long_line.resize(5000);
+  static const struct {
+    const char* what;
+    std::string input;
+    std::vector<std::string> phrases;
+  } kCases[] = {
+      {"1000 lines", lines, want},
+      {"a 5000-byte line", long_line + "\na casa\n", {long_line.substr(0, 126), "a casa"}},
+      {"a phrase, then the end", "a casa\n", {"a casa"}},
+      {"a phrase without its line end", "a casa", {"a casa"}},
+  };
+  for (const auto& c : kCases) {
+    EchoTranslator translator;
+    ASSERT_NE(translator.port(), 0);
+    auto run = Start(translator.port());
+    ASSERT_TRUE(run->started());
+    run->Type(c.input);
+    EXPECT_EQ(run->Finish(), 0) << c.what << "\n" << run->output().substr(0, 2000);
+    const std::vector<std::string> got = translator.phrases();
+    EXPECT_EQ(got.size(), c.phrases.size()) << c.what;
+    EXPECT_TRUE(got == c.phrases) << c.what;
+    EXPECT_NE(run->output().find("[" + c.phrases.back() + "]"), std::string::npos) << c.what;
+  }
+}
+
+// The file job reads no key: with standard input at its end, or not open at all, it runs to
+// its end and says goodbye.
+TEST_F(TessaronProgramTest, TheFileJobRunsWithStandardInputClosed) {
+  std::ofstream(dir_ + "/in.txt") << "a casa\n";
+  for (Input input : {Input::kDevNull, Input::kClosed}) {
+    auto run = Start(UnusedPort(), {"pt", "en", "in.txt", "out.txt"}, input);
+    ASSERT_TRUE(run->started());
+    EXPECT_EQ(run->Finish(), 0) << run->output();
+    const std::string& out = run->output();
+    EXPECT_NE(out.find("A tradução multilinha está temporariamente proibida"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Uso:"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/out.txt"));
+  }
 }
 
 }  // namespace
