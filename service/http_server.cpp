@@ -290,8 +290,8 @@ void HttpServer::Accept() {
     }
     sockaddr_in addr = {};
     socklen_t len = sizeof addr;
-    int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len,
-                     SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int fd =
+        accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
         SetListening(false);
@@ -339,7 +339,9 @@ void HttpServer::Enter(Connection* c, State state) {
                                                 : options_.drain_timeout_ms);
   c->in_state = by_state_[state].insert(by_state_[state].end(), c);
   epoll_event event = {};
-  event.events = state == kWriting ? uint32_t{EPOLLOUT} : state == kAwaiting ? 0u : uint32_t{EPOLLIN};
+  event.events = state == kWriting    ? uint32_t{EPOLLOUT}
+                 : state == kAwaiting ? 0u
+                                      : uint32_t{EPOLLIN};
   event.data.u64 = c->id;
   epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c->fd, &event);
 }
@@ -432,8 +434,7 @@ void HttpServer::StartAnswer(Connection* c, const HttpAnswer& answer) {
 
 void HttpServer::Write(Connection* c) {
   while (c->done < c->data.size()) {
-    ssize_t n =
-        send(c->fd, c->data.data() + c->done, c->data.size() - c->done, MSG_NOSIGNAL);
+    ssize_t n = send(c->fd, c->data.data() + c->done, c->data.size() - c->done, MSG_NOSIGNAL);
     if (n > 0) {
       c->done += n;
     } else if (n < 0 && errno == EINTR) {

@@ -67,6 +67,7 @@ Pipeline::~Pipeline() {
 }
 
 void Pipeline::Interrupt() {
+  interrupted_ = true;
   if (interrupt_[1] >= 0) {
     ssize_t ignored = write(interrupt_[1], "x", 1);
     (void)ignored;
@@ -223,7 +224,7 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
                                    size_t max_output) {
   std::lock_guard<std::mutex> lock(mu_);
   output->clear();
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 2 && !interrupted_; ++attempt) {
     bool fresh = false;
     if (!Alive()) {
       Stop();

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -57,10 +58,11 @@ class Pipeline final {
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;
   int interrupt_[2] = {-1, -1};  // a byte in this pipe ends every wait
+  std::atomic<bool> interrupted_{false};
   std::mutex mu_;
   std::vector<pid_t> pids_;
-  int to_first_ = -1;   // write end of the first stage's stdin
-  int from_last_ = -1;  // read end of the last stage's stdout
+  int to_first_ = -1;      // write end of the first stage's stdin
+  int from_last_ = -1;     // read end of the last stage's stdout
   uint64_t requests_ = 0;  // numbers the end marks
 };
 

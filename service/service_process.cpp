@@ -88,7 +88,7 @@ std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word) {
     std::string state;
     pid_t ppid = 0;
     rest >> state >> ppid;
-    if (ppid != parent) continue;
+    if (ppid != parent || state == "Z") continue;  // a dead stage not yet reaped
     std::ifstream cmdline_file(entry.path() / "cmdline");
     std::string cmdline((std::istreambuf_iterator<char>(cmdline_file)),
                         std::istreambuf_iterator<char>());
@@ -97,8 +97,8 @@ std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word) {
   return found;
 }
 
-bool HttpGet(uint16_t port, const std::string& target, std::string* status_line,
-             std::string* body, const std::string& from) {
+bool HttpGet(uint16_t port, const std::string& target, std::string* status_line, std::string* body,
+             const std::string& from) {
   int fd = ConnectFrom(port, from);
   if (fd < 0) return false;
   timeval limit = {30, 0};

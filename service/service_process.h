@@ -40,7 +40,7 @@ bool HttpGet(uint16_t port, const std::string& target, std::string* status_line,
 // A connection to 127.0.0.1:port from the loopback address `from`; -1 on failure.
 int ConnectFrom(uint16_t port, const std::string& from);
 
-// The process ids of `parent`'s children whose command line contains `word`.
+// The process ids of `parent`'s living children whose command line contains `word`.
 std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word);
 
 }  // namespace tessaron

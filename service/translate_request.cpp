@@ -136,8 +136,8 @@ TranslateRequest ParseTranslateRequest(std::string_view target) {
     return Failure(400, "Língua desconhecida");
   }
   if (CountCharacters(r.text) > kMaxTextCharacters) {
-    return Failure(413, "Texto longo demais: no máximo " + std::to_string(kMaxTextCharacters) +
-                            " caracteres");
+    return Failure(
+        413, "Texto longo demais: no máximo " + std::to_string(kMaxTextCharacters) + " caracteres");
   }
   return r;
 }

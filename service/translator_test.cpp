@@ -29,8 +29,9 @@ TEST(TranslatorTest, AnswersWithoutApertiumWhereNoneIsNeeded) {
 // A modes folder whose modes run the stand-in stage (testdata/fake-stage).
 class FakeModes {
  public:
-  FakeModes() : dir_(std::filesystem::temp_directory_path() /
-                     ("tessaron-modes-" + std::to_string(getpid()))) {
+  FakeModes()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("tessaron-modes-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(dir_);
   }
   ~FakeModes() { std::filesystem::remove_all(dir_); }
@@ -68,9 +69,8 @@ TEST(TranslatorTest, ABusyPipelineDoesNotHoldAnother) {
   ASSERT_EQ(translator.TranslateNow("es", "en", "warm").status, 200);
   std::vector<std::future<TranslationResult>> heavy;
   for (int i = 0; i < 8; ++i) {
-    heavy.push_back(std::async(std::launch::async, [&translator] {
-      return translator.TranslateNow("en", "es", "long");
-    }));
+    heavy.push_back(std::async(
+        std::launch::async, [&translator] { return translator.TranslateNow("en", "es", "long"); }));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto start = Clock::now();
@@ -83,7 +83,7 @@ TEST(TranslatorTest, ABusyPipelineDoesNotHoldAnother) {
 TEST(TranslatorTest, PipelineFailuresHaveAPortugueseReason) {
   FakeModes modes;
   std::ofstream(modes.dir() + "/eng-spa.mode") << "false\n";  // ends at once
-  modes.Add("spa-eng", "30");  // never answers in time
+  modes.Add("spa-eng", "30");                                 // never answers in time
   PipelineWorkerOptions options;
   options.start_timeout_ms = 300;
   Translator translator(modes.dir(), options);

@@ -164,10 +164,10 @@ TEST_F(TranslatorServiceTest, AnswersCarryNoLeadingBlankAndUnknownCodesAreRefuse
 
 // A text of about `characters` characters of plain English.
 std::string EnglishText(size_t characters) {
-  static const char* kWords[] = {"the", "old", "man", "walks", "his", "small", "dog", "in",
-                                 "park", "today", "and", "children", "play", "with", "a",
-                                 "red", "ball", "near", "river", "while", "their", "mother",
-                                 "reads", "book."};
+  static const char* kWords[] = {"the",   "old",   "man",   "walks",  "his",   "small",
+                                 "dog",   "in",    "park",  "today",  "and",   "children",
+                                 "play",  "with",  "a",     "red",    "ball",  "near",
+                                 "river", "while", "their", "mother", "reads", "book."};
   std::string text;
   for (size_t i = 0; text.size() + 8 < characters; ++i) {
     text += kWords[(i * 7) % std::size(kWords)];
@@ -224,14 +224,18 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
   const std::string target = Query(text, "en", "es");
   auto [warm_status, whole] = Get(target);
   ASSERT_EQ(warm_status, "HTTP/1.0 200 OK");
+  ASSERT_GT(whole.size(), 1000u);
   std::mt19937 random(12345);
+  constexpr int kRounds = 12;  // a kill cut the answer in about one round of four
   int killed = 0;
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
+    // A request first, so the stages listed are the ones that will take the next.
+    ASSERT_EQ(Get(target).second, whole) << "round " << round;
     std::vector<pid_t> stages = ChildrenWith(service_->pid(), "eng-spa");
     ASSERT_FALSE(stages.empty());
     pid_t victim = stages[random() % stages.size()];
     std::thread killer([&, victim] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 120));
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 150));
       if (kill(victim, SIGKILL) == 0) ++killed;
     });
     std::string status, body;
@@ -244,14 +248,15 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
       EXPECT_GT(status.size(), 13u) << "no reason: " << status;
     }
   }
-  EXPECT_EQ(killed, 6);
+  EXPECT_EQ(killed, kRounds);
 }
 
 // 24 clients looping on long English-Spanish texts do not keep a short request of another
 // pair waiting: it is answered within a second.
 TEST_F(TranslatorServiceTest, HeavyLoadOnOnePairDoesNotStarveAnother) {
   const std::string heavy = Query(EnglishText(2000), "en", "es");
-  const std::string light = Query("A+casa+%c3%a9+muito+grande+e+o+jardim+%c3%a9+bonito.", "pt", "es");
+  const std::string light =
+      Query("A+casa+%c3%a9+muito+grande+e+o+jardim+%c3%a9+bonito.", "pt", "es");
   ASSERT_EQ(Get(heavy).first, "HTTP/1.0 200 OK");  // both pipelines warm
   ASSERT_EQ(Get(light).first, "HTTP/1.0 200 OK");
   std::atomic<bool> done{false};
