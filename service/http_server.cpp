@@ -284,9 +284,14 @@ bool HttpServer::EvictOne() {
 
 void HttpServer::Accept() {
   for (int round = 0; round < 64; ++round) {
-    if (connections_.size() >= max_connections_ && !EvictOne()) {
-      SetListening(false);  // resumed when a connection closes
-      return;
+    if (connections_.size() >= max_connections_) {
+      // Room is made only for a connection known to wait: the readiness that called us
+      // promises one. The next round of the loop finds any other.
+      if (round > 0) return;
+      if (!EvictOne()) {
+        SetListening(false);  // resumed when a connection closes
+        return;
+      }
     }
     sockaddr_in addr = {};
     socklen_t len = sizeof addr;
@@ -383,9 +388,10 @@ void HttpServer::OnReadable(Connection* c) {
     return;
   }
   // A client may end its side once its request is sent; one that ends it earlier has left.
-  OnHead(c);
-  auto it = connections_.find(c->id);
-  if (ended && it != connections_.end() && c->state == kHead) Close(c);
+  const uint64_t id = c->id;
+  OnHead(c);  // may close it
+  auto it = connections_.find(id);
+  if (ended && it != connections_.end() && it->second->state == kHead) Close(it->second.get());
 }
 
 void HttpServer::OnHead(Connection* c) {

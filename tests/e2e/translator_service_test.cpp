@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <thread>
@@ -162,18 +163,22 @@ TEST_F(TranslatorServiceTest, AnswersCarryNoLeadingBlankAndUnknownCodesAreRefuse
   }
 }
 
-// A text of about `characters` characters of plain English.
-std::string EnglishText(size_t characters) {
-  static const char* kWords[] = {"the",   "old",   "man",   "walks",  "his",   "small",
-                                 "dog",   "in",    "park",  "today",  "and",   "children",
-                                 "play",  "with",  "a",     "red",    "ball",  "near",
-                                 "river", "while", "their", "mother", "reads", "book."};
+// A URL-encoded text of about `characters` characters made of `words`.
+std::string LongText(std::initializer_list<const char*> words, size_t characters) {
+  std::vector<const char*> list(words);
   std::string text;
-  for (size_t i = 0; text.size() + 8 < characters; ++i) {
-    text += kWords[(i * 7) % std::size(kWords)];
+  for (size_t i = 0; text.size() + 12 < characters; ++i) {
+    text += list[(i * 7) % list.size()];
     text += '+';
   }
-  return text + "end";
+  return text + "fin.";
+}
+
+std::string EnglishText(size_t characters) {
+  return LongText({"the",  "old",   "man",   "walks",    "his",   "small",  "dog",   "in",
+                   "park", "today", "and",   "children", "play",  "with",   "a",     "red",
+                   "ball", "near",  "river", "while",    "their", "mother", "reads", "book."},
+                  characters);
 }
 
 // 2 000 idle connections and 300 that send their head a byte at a time, from addresses of
@@ -220,8 +225,14 @@ TEST_F(TranslatorServiceTest, IdleAndTricklingConnectionsDoNotDelayATranslation)
 // Killing a stage while it works on a request gives that request an error with a reason, or
 // a whole translation (tried again on fresh stages); never a 200 with an empty or cut one.
 TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
-  const std::string text = EnglishText(1500);
-  const std::string target = Query(text, "en", "es");
+  // Spanish-English runs only with unknown words marked, so its stages are those of one
+  // pipeline, the one the request goes through.
+  const std::string text = LongText(
+      {"el",  "viejo", "hombre",   "camina", "con",    "su",  "perro", "en",     "el",   "parque",
+       "hoy", "y",     "los",      "chicos", "juegan", "con", "una",   "pelota", "roja", "cerca",
+       "del", "lago",  "mientras", "su",     "madre",  "lee", "un",    "libro."},
+      1500);
+  const std::string target = Query(text, "es", "en");
   auto [warm_status, whole] = Get(target);
   ASSERT_EQ(warm_status, "HTTP/1.0 200 OK");
   ASSERT_GT(whole.size(), 1000u);
@@ -231,7 +242,7 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
   for (int round = 0; round < kRounds; ++round) {
     // A request first, so the stages listed are the ones that will take the next.
     ASSERT_EQ(Get(target).second, whole) << "round " << round;
-    std::vector<pid_t> stages = ChildrenWith(service_->pid(), "eng-spa");
+    std::vector<pid_t> stages = ChildrenWith(service_->pid(), "/spa-eng.");
     ASSERT_FALSE(stages.empty());
     pid_t victim = stages[random() % stages.size()];
     std::thread killer([&, victim] {
