@@ -3,52 +3,56 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <string.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <mutex>
+#include <vector>
 
 #include "base/cp1252.h"
 #include "base/monotonic_time.h"
 
 namespace tessaron {
+
+// Answers handed back from other threads, and the descriptor that wakes the loop for them.
+struct HttpMailbox {
+  std::mutex mu;
+  std::vector<std::pair<uint64_t, HttpAnswer>> answers;
+  bool closed = false;
+  int event_fd = -1;
+  ~HttpMailbox() {
+    if (event_fd >= 0) close(event_fd);
+  }
+  void Wake() {
+    uint64_t one = 1;
+    ssize_t ignored = write(event_fd, &one, sizeof one);
+    (void)ignored;
+  }
+};
+
+namespace http_internal {
+struct ReplySlot {
+  std::shared_ptr<HttpMailbox> mailbox;
+  uint64_t id = 0;
+  std::atomic<bool> sent{false};
+  std::atomic<bool> abandoned{false};
+};
+}  // namespace http_internal
+
 namespace {
 
 constexpr size_t kMaxRequestLine = 8192;
 constexpr size_t kMaxHead = 16384;
-constexpr int kHeadTimeoutMs = 10000;
-constexpr int kWriteTimeoutMs = 10000;
-constexpr int kDrainTimeoutMs = 2000;
-constexpr size_t kMaxQueued = 256;
-
-// Waits until fd is ready for `events` or the deadline passes.
-bool WaitFor(int fd, short events, int64_t deadline) {
-  for (;;) {
-    int64_t left = deadline - MonotonicMs();
-    if (left <= 0) return false;
-    pollfd p = {fd, events, 0};
-    int r = poll(&p, 1, static_cast<int>(left));
-    if (r > 0) return true;
-    if (r < 0 && errno != EINTR) return false;
-  }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  const int64_t deadline = MonotonicMs() + kWriteTimeoutMs;
-  while (!data.empty()) {
-    if (!WaitFor(fd, POLLOUT, deadline)) return false;
-    ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      data.remove_prefix(n);
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
+constexpr size_t kMaxDrained = 1 << 20;
+// Descriptors kept for the pipelines and everything else the process opens.
+constexpr size_t kReservedDescriptors = 256;
+constexpr int kAcceptPauseMs = 100;
+constexpr uint64_t kListenId = 0, kMailboxId = 1;
 
 std::string StatusLine(const HttpAnswer& answer) {
   std::string reason;
@@ -58,63 +62,57 @@ std::string StatusLine(const HttpAnswer& answer) {
   return "HTTP/1.0 " + std::to_string(answer.status) + " " + reason + "\r\n";
 }
 
-void Send(int fd, const HttpAnswer& answer) {
-  std::string head = StatusLine(answer);
-  head += "Content-Type: " + answer.content_type + "\r\n";
-  head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-  head += "Connection: close\r\n\r\n";
-  if (WriteAll(fd, head)) WriteAll(fd, answer.body);
+std::string Serialize(const HttpAnswer& answer) {
+  std::string out = StatusLine(answer);
+  out += "Content-Type: " + answer.content_type + "\r\n";
+  out += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+  out += "Connection: close\r\n\r\n";
+  out += answer.body;
+  return out;
 }
 
-// Closing a socket with unread input makes the system reset the connection, which can
-// destroy the answer before the client reads it; so the rest of the input is read first.
-void CloseGracefully(int fd) {
-  shutdown(fd, SHUT_WR);
-  const int64_t deadline = MonotonicMs() + kDrainTimeoutMs;
-  char sink[4096];
-  size_t drained = 0;
-  while (drained < (1 << 20) && WaitFor(fd, POLLIN, deadline)) {
-    ssize_t n = recv(fd, sink, sizeof sink, MSG_DONTWAIT);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
-    if (n > 0) drained += n;
+enum class HeadResult { kIncomplete, kOk, kLineTooLong, kHeadTooLong };
+
+// Looks for the blank line that ends the request head; `line` gets the request line.
+HeadResult CheckHead(const std::string& head, std::string* line) {
+  size_t first_lf = head.find('\n');
+  if (first_lf == std::string::npos) {
+    return head.size() > kMaxRequestLine + 1 ? HeadResult::kLineTooLong : HeadResult::kIncomplete;
   }
-  close(fd);
+  if (first_lf > kMaxRequestLine + 1) return HeadResult::kLineTooLong;
+  size_t end = std::min(head.find("\n\r\n"), head.find("\n\n"));
+  if (end == std::string::npos) {
+    return head.size() > kMaxHead ? HeadResult::kHeadTooLong : HeadResult::kIncomplete;
+  }
+  if (end > kMaxHead) return HeadResult::kHeadTooLong;
+  *line = head.substr(0, first_lf);
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return HeadResult::kOk;
 }
 
-enum class HeadResult { kOk, kTimedOut, kClosed, kLineTooLong, kHeadTooLong };
-
-// Reads up to the blank line that ends the request head; `line` gets the request line.
-HeadResult ReadHead(int fd, std::string* line) {
-  const int64_t deadline = MonotonicMs() + kHeadTimeoutMs;
-  std::string head;
-  char chunk[4096];
-  for (;;) {
-    size_t first_lf = head.find('\n');
-    if (first_lf == std::string::npos && head.size() > kMaxRequestLine + 1) {
-      return HeadResult::kLineTooLong;
-    }
-    if (first_lf != std::string::npos) {
-      if (first_lf > kMaxRequestLine + 1) return HeadResult::kLineTooLong;
-      size_t end = std::min(head.find("\n\r\n"), head.find("\n\n"));
-      if (end > kMaxHead && head.size() > kMaxHead) return HeadResult::kHeadTooLong;
-      if (end != std::string::npos) {
-        *line = head.substr(0, first_lf);
-        if (!line->empty() && line->back() == '\r') line->pop_back();
-        return HeadResult::kOk;
-      }
-    }
-    if (!WaitFor(fd, POLLIN, deadline)) return HeadResult::kTimedOut;
-    ssize_t n = recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
-    if (n == 0) return HeadResult::kClosed;
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EINTR) continue;
-      return HeadResult::kClosed;
-    }
-    head.append(chunk, n);
-  }
+size_t MaxConnections(const HttpServerOptions& options) {
+  if (options.max_connections != 0) return options.max_connections;
+  rlimit limit = {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
+  size_t soft = static_cast<size_t>(limit.rlim_cur);
+  return soft > kReservedDescriptors + 16 ? soft - kReservedDescriptors : 16;
 }
 
 }  // namespace
+
+struct HttpServer::Connection {
+  uint64_t id = 0;
+  int fd = -1;
+  uint32_t address = 0;
+  std::string client;
+  State state = kHead;
+  int64_t deadline = 0;
+  std::string data;  // the request head as it arrives, then the answer being written
+  size_t done = 0;   // bytes of the answer written, or bytes drained afterwards
+  std::list<Connection*>::iterator in_state;
+  std::list<Connection*>::iterator in_address;
+  std::shared_ptr<http_internal::ReplySlot> slot;
+};
 
 std::string HtmlEscape(std::string_view text) {
   std::string out;
@@ -152,15 +150,39 @@ HttpAnswer ErrorAnswer(int status, std::string reason) {
   return answer;
 }
 
-HttpServer::HttpServer(HttpHandler handler, int workers) : handler_(std::move(handler)) {
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+void HttpReply::Send(HttpAnswer answer) const {
+  if (slot_->sent.exchange(true) || slot_->abandoned) return;
+  HttpMailbox& mailbox = *slot_->mailbox;
+  std::lock_guard<std::mutex> lock(mailbox.mu);
+  if (mailbox.closed) return;
+  mailbox.answers.emplace_back(slot_->id, std::move(answer));
+  mailbox.Wake();
+}
+
+bool HttpReply::Abandoned() const { return slot_->abandoned; }
+
+HttpServer::HttpServer(HttpHandler handler, HttpServerOptions options)
+    : handler_(std::move(handler)),
+      options_(options),
+      max_connections_(MaxConnections(options)),
+      mailbox_(std::make_shared<HttpMailbox>()) {
+  epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
+  mailbox_->event_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  epoll_event event = {};
+  event.events = EPOLLIN;
+  event.data.u64 = kMailboxId;
+  epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, mailbox_->event_fd, &event);
 }
 
 HttpServer::~HttpServer() {
-  Stop();
-  for (std::thread& t : workers_) t.join();
-  for (int fd : queue_) close(fd);
+  while (!connections_.empty()) Close(connections_.begin()->second.get());
+  {
+    std::lock_guard<std::mutex> lock(mailbox_->mu);
+    mailbox_->closed = true;
+    mailbox_->answers.clear();
+  }
   if (listen_fd_ >= 0) close(listen_fd_);
+  if (epoll_fd_ >= 0) close(epoll_fd_);
 }
 
 bool HttpServer::Listen(const std::string& address, uint16_t port, std::string* error) {
@@ -171,14 +193,14 @@ bool HttpServer::Listen(const std::string& address, uint16_t port, std::string* 
     *error = "not an IPv4 address: " + address;
     return false;
   }
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) {
     *error = std::string("socket: ") + strerror(errno);
     return false;
   }
   int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 128) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1024) != 0) {
     *error = address + ":" + std::to_string(port) + ": " + strerror(errno);
     close(fd);
     return false;
@@ -187,86 +209,289 @@ bool HttpServer::Listen(const std::string& address, uint16_t port, std::string* 
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
   listen_fd_ = fd;
+  epoll_event event = {};
+  event.data.u64 = kListenId;
+  epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, listen_fd_, &event);
+  SetListening(true);
   return true;
-}
-
-void HttpServer::Serve() {
-  while (!stopping_) {
-    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      if (stopping_) break;
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        continue;
-      }
-      break;
-    }
-    std::unique_lock<std::mutex> lock(mu_);
-    if (queue_.size() >= kMaxQueued) {
-      lock.unlock();
-      Send(fd, ErrorAnswer(503, "Tradutor ocupado, tente de novo"));
-      close(fd);
-      continue;
-    }
-    queue_.push_back(fd);
-    ready_.notify_one();
-  }
 }
 
 void HttpServer::Stop() {
   stopping_ = true;
-  if (listen_fd_ >= 0) shutdown(listen_fd_, SHUT_RDWR);  // wakes accept
-  std::lock_guard<std::mutex> lock(mu_);
-  ready_.notify_all();
+  mailbox_->Wake();
 }
 
-void HttpServer::Work() {
-  for (;;) {
-    int fd;
-    {
-      std::unique_lock<std::mutex> lock(mu_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      fd = queue_.front();
-      queue_.pop_front();
-    }
-    Answer(fd);
-  }
-}
-
-void HttpServer::Answer(int fd) {
-  std::string line;
-  HttpAnswer answer;
-  switch (ReadHead(fd, &line)) {
-    case HeadResult::kClosed:
-      close(fd);
-      return;
-    case HeadResult::kTimedOut:
-      answer = ErrorAnswer(408, "Pedido incompleto");
-      break;
-    case HeadResult::kLineTooLong:
-      answer = ErrorAnswer(414, "Pedido longo demais");
-      break;
-    case HeadResult::kHeadTooLong:
-      answer = ErrorAnswer(431, "Cabeçalho longo demais");
-      break;
-    case HeadResult::kOk: {
-      size_t a = line.find(' ');
-      size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-      if (b == std::string::npos || line.find(' ', b + 1) != std::string::npos ||
-          !line.substr(b + 1).starts_with("HTTP/1.")) {
-        answer = ErrorAnswer(400, "Pedido malformado");
-      } else if (line.substr(0, a) != "GET") {
-        answer = ErrorAnswer(405, "Só o método GET é aceito");
+void HttpServer::Serve() {
+  epoll_event events[256];
+  while (!stopping_) {
+    int n = epoll_wait(epoll_fd_, events, 256, WaitMs(MonotonicMs()));
+    if (n < 0 && errno != EINTR) break;
+    for (int i = 0; i < n && !stopping_; ++i) {
+      uint64_t id = events[i].data.u64;
+      if (id == kListenId) {
+        Accept();
+      } else if (id == kMailboxId) {
+        TakeReplies();
       } else {
-        answer = handler_(line.substr(0, a), std::string_view(line).substr(a + 1, b - a - 1));
+        auto it = connections_.find(id);
+        if (it == connections_.end()) continue;  // closed earlier in this round
+        Connection* c = it->second.get();
+        if (c->state == kWriting) {
+          Write(c);
+        } else if (c->state == kAwaiting) {
+          // Only errors are watched while the answer is prepared: the client is gone.
+          if (events[i].events & (EPOLLERR | EPOLLHUP)) Close(c);
+        } else {
+          OnReadable(c);
+        }
       }
-      break;
+    }
+    int64_t now = MonotonicMs();
+    Expire(now);
+    if (!listening_ && listen_fd_ >= 0 && now >= accept_paused_until_ &&
+        connections_.size() < max_connections_) {
+      SetListening(true);
     }
   }
-  Send(fd, answer);
-  CloseGracefully(fd);
+}
+
+int HttpServer::WaitMs(int64_t now) const {
+  int64_t next = now + 60000;
+  for (const auto& list : by_state_) {
+    if (!list.empty()) next = std::min(next, list.front()->deadline);
+  }
+  if (!listening_ && accept_paused_until_ > now) next = std::min(next, accept_paused_until_);
+  return static_cast<int>(std::clamp<int64_t>(next - now, 0, 60000));
+}
+
+void HttpServer::SetListening(bool on) {
+  epoll_event event = {};
+  event.events = on ? uint32_t{EPOLLIN} : 0u;
+  event.data.u64 = kListenId;
+  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, listen_fd_, &event);
+  listening_ = on;
+}
+
+bool HttpServer::EvictOne() {
+  for (State state : {kDraining, kHead}) {
+    if (!by_state_[state].empty()) {
+      Close(by_state_[state].front());
+      return true;
+    }
+  }
+  return false;
+}
+
+void HttpServer::Accept() {
+  for (int round = 0; round < 64; ++round) {
+    if (connections_.size() >= max_connections_) {
+      // Room is made only for a connection known to wait: the readiness that called us
+      // promises one. The next round of the loop finds any other.
+      if (round > 0) return;
+      if (!EvictOne()) {
+        SetListening(false);  // resumed when a connection closes
+        return;
+      }
+    }
+    sockaddr_in addr = {};
+    socklen_t len = sizeof addr;
+    int fd =
+        accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        SetListening(false);
+        accept_paused_until_ = MonotonicMs() + kAcceptPauseMs;
+      }
+      return;  // EAGAIN: none left; others concern that one connection only
+    }
+    auto owned = std::make_unique<Connection>();
+    Connection* c = owned.get();
+    c->id = next_id_++;
+    c->fd = fd;
+    c->address = addr.sin_addr.s_addr;
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
+    c->client = text;
+    std::list<Connection*>& same_address = heads_by_address_[c->address];
+    if (!same_address.empty() && same_address.size() >= options_.max_per_address) {
+      Close(same_address.front());
+    }
+    epoll_event event = {};
+    event.data.u64 = c->id;
+    epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &event);
+    connections_.emplace(c->id, std::move(owned));
+    ++open_;
+    c->in_state = by_state_[kHead].end();
+    Enter(c, kHead);
+  }
+}
+
+void HttpServer::Enter(Connection* c, State state) {
+  if (c->in_state != by_state_[c->state].end()) by_state_[c->state].erase(c->in_state);
+  if (c->state == kHead && state != kHead) {
+    auto it = heads_by_address_.find(c->address);
+    it->second.erase(c->in_address);
+    if (it->second.empty()) heads_by_address_.erase(it);
+  }
+  if (state == kHead) {
+    std::list<Connection*>& same_address = heads_by_address_[c->address];
+    c->in_address = same_address.insert(same_address.end(), c);
+  }
+  c->state = state;
+  c->deadline = MonotonicMs() + (state == kHead       ? options_.head_timeout_ms
+                           : state == kAwaiting ? options_.answer_timeout_ms
+                           : state == kWriting  ? options_.write_timeout_ms
+                                                : options_.drain_timeout_ms);
+  c->in_state = by_state_[state].insert(by_state_[state].end(), c);
+  epoll_event event = {};
+  event.events = state == kWriting    ? uint32_t{EPOLLOUT}
+                 : state == kAwaiting ? 0u
+                                      : uint32_t{EPOLLIN};
+  event.data.u64 = c->id;
+  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c->fd, &event);
+}
+
+void HttpServer::Close(Connection* c) {
+  by_state_[c->state].erase(c->in_state);
+  if (c->state == kHead) {
+    auto it = heads_by_address_.find(c->address);
+    it->second.erase(c->in_address);
+    if (it->second.empty()) heads_by_address_.erase(it);
+  }
+  if (c->slot) c->slot->abandoned = true;
+  close(c->fd);  // also takes it out of the epoll set
+  --open_;
+  connections_.erase(c->id);
+}
+
+void HttpServer::OnReadable(Connection* c) {
+  char chunk[4096];
+  bool ended = false;  // the client will send no more
+  for (;;) {
+    ssize_t n = recv(c->fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) break;
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
+    if (c->state == kDraining) {
+      c->done += n;
+      if (c->done > kMaxDrained) break;
+      continue;
+    }
+    c->data.append(chunk, n);
+    if (c->data.size() > kMaxHead + kMaxRequestLine) break;  // enough to judge
+  }
+  if (c->state == kDraining) {
+    if (ended || c->done > kMaxDrained) Close(c);
+    return;
+  }
+  // A client may end its side once its request is sent; one that ends it earlier has left.
+  const uint64_t id = c->id;
+  OnHead(c);  // may close it
+  auto it = connections_.find(id);
+  if (ended && it != connections_.end() && it->second->state == kHead) Close(it->second.get());
+}
+
+void HttpServer::OnHead(Connection* c) {
+  std::string line;
+  switch (CheckHead(c->data, &line)) {
+    case HeadResult::kIncomplete:
+      if (c->data.size() > kMaxHead + kMaxRequestLine) {
+        StartAnswer(c, ErrorAnswer(431, "Cabeçalho longo demais"));
+      }
+      return;
+    case HeadResult::kLineTooLong:
+      StartAnswer(c, ErrorAnswer(414, "Pedido longo demais"));
+      return;
+    case HeadResult::kHeadTooLong:
+      StartAnswer(c, ErrorAnswer(431, "Cabeçalho longo demais"));
+      return;
+    case HeadResult::kOk:
+      break;
+  }
+  size_t a = line.find(' ');
+  size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+  if (b == std::string::npos || line.find(' ', b + 1) != std::string::npos ||
+      !line.substr(b + 1).starts_with("HTTP/1.")) {
+    StartAnswer(c, ErrorAnswer(400, "Pedido malformado"));
+    return;
+  }
+  if (line.substr(0, a) != "GET") {
+    StartAnswer(c, ErrorAnswer(405, "Só o método GET é aceito"));
+    return;
+  }
+  HttpRequest request{line.substr(0, a), line.substr(a + 1, b - a - 1), c->client};
+  c->data.clear();
+  c->slot = std::make_shared<http_internal::ReplySlot>();
+  c->slot->mailbox = mailbox_;
+  c->slot->id = c->id;
+  Enter(c, kAwaiting);
+  handler_(request, HttpReply(c->slot));
+}
+
+void HttpServer::StartAnswer(Connection* c, const HttpAnswer& answer) {
+  c->data = Serialize(answer);
+  c->done = 0;
+  Enter(c, kWriting);
+  Write(c);
+}
+
+void HttpServer::Write(Connection* c) {
+  while (c->done < c->data.size()) {
+    ssize_t n = send(c->fd, c->data.data() + c->done, c->data.size() - c->done, MSG_NOSIGNAL);
+    if (n > 0) {
+      c->done += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return;  // the rest when the socket takes more
+    } else {
+      Close(c);
+      return;
+    }
+  }
+  // Closing a socket with unread input makes the system reset the connection, which can
+  // destroy the answer before the client reads it; so the rest of the input is read first.
+  shutdown(c->fd, SHUT_WR);
+  c->data.clear();
+  c->data.shrink_to_fit();
+  c->done = 0;
+  Enter(c, kDraining);
+}
+
+void HttpServer::TakeReplies() {
+  uint64_t count;
+  ssize_t ignored = read(mailbox_->event_fd, &count, sizeof count);
+  (void)ignored;
+  std::vector<std::pair<uint64_t, HttpAnswer>> answers;
+  {
+    std::lock_guard<std::mutex> lock(mailbox_->mu);
+    answers.swap(mailbox_->answers);
+  }
+  for (auto& [id, answer] : answers) {
+    auto it = connections_.find(id);
+    if (it != connections_.end() && it->second->state == kAwaiting) {
+      StartAnswer(it->second.get(), answer);
+    }
+  }
+}
+
+void HttpServer::Expire(int64_t now) {
+  for (State state : {kHead, kAwaiting, kWriting, kDraining}) {
+    while (!by_state_[state].empty() && by_state_[state].front()->deadline <= now) {
+      Connection* c = by_state_[state].front();
+      if (state == kHead) {
+        StartAnswer(c, ErrorAnswer(408, "Pedido incompleto"));
+      } else if (state == kAwaiting) {
+        c->slot->abandoned = true;
+        StartAnswer(c, ErrorAnswer(503, "Tradutor ocupado, tente de novo"));
+      } else {
+        Close(c);
+      }
+    }
+  }
 }
 
 }  // namespace tessaron

@@ -7,6 +7,7 @@
 // SIGHUP, taking its Apertium pipelines with it.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,15 +46,38 @@ void KeepStandardDescriptorsOpen() {
   }
 }
 
-HttpAnswer Handle(Translator& translator, std::string_view target) {
-  TranslateRequest request = ParseTranslateRequest(target);
-  if (request.status != 0) return ErrorAnswer(request.status, request.reason);
-  TranslationResult result = translator.Translate(request.source, request.target, request.text);
-  if (result.status != 200) return ErrorAnswer(result.status, result.reason);
-  HttpAnswer answer;
-  answer.reason = "OK";
-  answer.body = TranslationPage(result.text);
-  return answer;
+// Idle and slow clients each hold a descriptor; the hard limit is what this process may have.
+void RaiseDescriptorLimit() {
+  rlimit limit = {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+void Handle(Translator& translator, const HttpRequest& http, HttpReply reply) {
+  TranslateRequest request = ParseTranslateRequest(http.target);
+  if (request.status != 0) {
+    reply.Send(ErrorAnswer(request.status, request.reason));
+    return;
+  }
+  TranslationJob job;
+  job.source = std::move(request.source);
+  job.target = std::move(request.target);
+  job.text = std::move(request.text);
+  job.client = http.client;
+  job.abandoned = [reply] { return reply.Abandoned(); };
+  job.done = [reply](TranslationResult result) {
+    if (result.status != 200) {
+      reply.Send(ErrorAnswer(result.status, result.reason));
+      return;
+    }
+    HttpAnswer answer;
+    answer.reason = "OK";
+    answer.body = TranslationPage(result.text);
+    reply.Send(std::move(answer));
+  };
+  translator.Translate(std::move(job));
 }
 
 int Main(int argc, char** argv) {
@@ -69,6 +93,7 @@ int Main(int argc, char** argv) {
     return 2;
   }
   KeepStandardDescriptorsOpen();
+  RaiseDescriptorLimit();
 
   // Signals are taken by sigwait below, never by the worker threads.
   sigset_t signals;
@@ -77,8 +102,8 @@ int Main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   Translator translator;
-  HttpServer server([&translator](std::string_view, std::string_view target) {
-    return Handle(translator, target);
+  HttpServer server([&translator](const HttpRequest& request, HttpReply reply) {
+    Handle(translator, request, std::move(reply));
   });
   std::string error;
   if (!server.Listen(address, port, &error)) {

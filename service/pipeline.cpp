@@ -57,9 +57,22 @@ void CloseFd(int* fd) {
 Pipeline::Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms)
     : stages_(std::move(stages)), start_timeout_ms_(start_timeout_ms) {
   IgnoreSigpipeOnce();
+  if (pipe2(interrupt_, O_CLOEXEC | O_NONBLOCK) != 0) interrupt_[0] = interrupt_[1] = -1;
 }
 
-Pipeline::~Pipeline() { Stop(); }
+Pipeline::~Pipeline() {
+  Stop();
+  CloseFd(&interrupt_[0]);
+  CloseFd(&interrupt_[1]);
+}
+
+void Pipeline::Interrupt() {
+  interrupted_ = true;
+  if (interrupt_[1] >= 0) {
+    ssize_t ignored = write(interrupt_[1], "x", 1);
+    (void)ignored;
+  }
+}
 
 std::vector<pid_t> Pipeline::StagePids() {
   std::lock_guard<std::mutex> lock(mu_);
@@ -148,7 +161,9 @@ bool Pipeline::Alive() {
 
 PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t max_output,
                                   std::string* output) {
+  const std::string mark = "[tessaron " + std::to_string(++requests_) + "]";
   std::string data(input);
+  data += mark;
   data += '\0';
   size_t written = 0;
   std::string received;
@@ -157,7 +172,7 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
   for (;;) {
     int64_t left = deadline - MonotonicMs();
     if (left <= 0) return PipelineResult::kTimedOut;
-    pollfd fds[2];
+    pollfd fds[3];
     int count = 0;
     int write_slot = -1;
     if (written < data.size()) {
@@ -166,11 +181,13 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
     }
     int read_slot = count;
     fds[count++] = {from_last_, POLLIN, 0};
+    fds[count++] = {interrupt_[0], POLLIN, 0};
     int ready = poll(fds, count, static_cast<int>(left));
     if (ready < 0) {
       if (errno == EINTR) continue;
       return PipelineResult::kFailed;
     }
+    if (fds[count - 1].revents != 0) return PipelineResult::kFailed;  // interrupted
     if (write_slot >= 0 && fds[write_slot].revents != 0) {
       ssize_t n = write(to_first_, data.data() + written, data.size() - written);
       if (n > 0) {
@@ -190,7 +207,11 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
       received.append(chunk, n);
       size_t nul = received.find('\0', old_size);
       if (nul != std::string::npos) {
-        received.resize(nul);
+        // A NUL without the end mark before it is a stage flushing at the end of its input:
+        // one before it died, and the answer is cut.
+        size_t end = received.rfind(mark, nul);
+        if (end == std::string::npos) return PipelineResult::kFailed;
+        received.resize(end);
         *output = std::move(received);
         return PipelineResult::kOk;
       }
@@ -203,21 +224,29 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
                                    size_t max_output) {
   std::lock_guard<std::mutex> lock(mu_);
   output->clear();
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 2 && !interrupted_; ++attempt) {
     bool fresh = false;
     if (!Alive()) {
       Stop();
       if (!Start()) return PipelineResult::kFailed;
       fresh = true;
+      // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
+      // an empty request tells when they are ready, so the text's own time bound can be short.
+      std::string ignored;
+      PipelineResult warm = Exchange("", start_timeout_ms_, max_output, &ignored);
+      if (warm != PipelineResult::kOk) {
+        Stop();
+        return warm;
+      }
     }
-    // Fresh stages first load their dictionaries, which takes seconds on a busy machine.
-    const int limit = fresh ? std::max(timeout_ms, start_timeout_ms_) : timeout_ms;
-    PipelineResult result = Exchange(input, limit, max_output, output);
+    PipelineResult result = Exchange(input, timeout_ms, max_output, output);
     if (result == PipelineResult::kOk) return result;
+    output->clear();
     // Whatever it was doing, a pipeline that failed a request is not trusted with the next.
     Stop();
-    // A warm pipeline may have lost a stage since it was last looked at: that deserves one
-    // more try on fresh stages. A time-out does not: it would only double the wait.
+    // A warm pipeline may have lost a stage since it was last looked at, or during this
+    // request: that deserves one more try on fresh stages. A time-out does not: it would only
+    // double the wait.
     if (result == PipelineResult::kTimedOut || fresh) return result;
   }
   return PipelineResult::kFailed;

@@ -1,11 +1,16 @@
 // One warm Apertium pipeline: its stages run as child processes joined by pipes and stay
-// running between requests. Each request is written followed by a NUL; every stage runs
-// with null-flush, so the answer comes back followed by a NUL too.
+// running between requests. Each request is written followed by an end mark (a format block
+// with the request's number, which the stages pass through untouched) and a NUL; every stage
+// runs with null-flush, so the answer comes back followed by a NUL too. A stage that reaches
+// the end of its input also writes a NUL, so when a stage dies mid-request the stages after it
+// flush a cut answer with a NUL: only an answer that carries its end mark is complete.
 #ifndef TESSARON_SERVICE_PIPELINE_H_
 #define TESSARON_SERVICE_PIPELINE_H_
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,13 +31,19 @@ class Pipeline final {
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
-  // Sends `input` (stream format, no NUL) and collects the answer up to its NUL. The stages
-  // are started on first use and restarted when one of them has died. A pipeline that does
-  // not answer within `timeout_ms` (at least `start_timeout_ms` for freshly started stages,
-  // which load their dictionaries first) is killed, and the next request starts a fresh
-  // one; so is one whose answer grows past `max_output` bytes.
+  // Sends `input` (stream format, no NUL) and collects the answer up to its end mark. The
+  // stages are started on first use and restarted when one of them has died; fresh stages
+  // first answer an empty request within `start_timeout_ms`, as they load their dictionaries,
+  // and then get `timeout_ms` for the input like warm ones. A pipeline that does not answer
+  // in time is killed, and the next request starts a fresh one; so is one whose answer grows
+  // past `max_output` bytes. When a warm pipeline fails the request (a stage died before or
+  // during it), the request is tried once more on fresh stages.
   PipelineResult Translate(std::string_view input, int timeout_ms, std::string* output,
                            size_t max_output = 1 << 20);
+
+  // From any thread: the request in progress (and any later one) fails at once. For
+  // shutting down.
+  void Interrupt();
 
   // The stages' process ids while running (empty when stopped). For tests.
   std::vector<pid_t> StagePids();
@@ -46,10 +57,13 @@ class Pipeline final {
 
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;
+  int interrupt_[2] = {-1, -1};  // a byte in this pipe ends every wait
+  std::atomic<bool> interrupted_{false};
   std::mutex mu_;
   std::vector<pid_t> pids_;
-  int to_first_ = -1;   // write end of the first stage's stdin
-  int from_last_ = -1;  // read end of the last stage's stdout
+  int to_first_ = -1;      // write end of the first stage's stdin
+  int from_last_ = -1;     // read end of the last stage's stdout
+  uint64_t requests_ = 0;  // numbers the end marks
 };
 
 }  // namespace tessaron

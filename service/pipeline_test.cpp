@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <thread>
 
 namespace tessaron {
 namespace {
@@ -28,15 +29,15 @@ TEST(PipelineTest, TranslatesThroughEveryStageAndStaysWarm) {
 }
 
 TEST(PipelineTest, RestartsAStageThatDied) {
-  Pipeline pipeline({Sed("s/a/b/"), Sed("s/b/c/")});
+  Pipeline pipeline({Sed("s/um/dois/"), Sed("s/dois/tres/")});
   std::string out;
-  ASSERT_EQ(pipeline.Translate("a", 5000, &out), PipelineResult::kOk);
+  ASSERT_EQ(pipeline.Translate("um", 5000, &out), PipelineResult::kOk);
   std::vector<pid_t> before = pipeline.StagePids();
   kill(before[1], SIGKILL);
   siginfo_t info;
   waitid(P_PID, before[1], &info, WEXITED | WNOWAIT);  // dead, left for the pipeline to reap
-  ASSERT_EQ(pipeline.Translate("a", 5000, &out), PipelineResult::kOk);
-  EXPECT_EQ(out, "c");
+  ASSERT_EQ(pipeline.Translate("um", 5000, &out), PipelineResult::kOk);
+  EXPECT_EQ(out, "tres");
   EXPECT_NE(pipeline.StagePids(), before);
 }
 
@@ -48,6 +49,53 @@ TEST(PipelineTest, AStageThatDoesNotAnswerTimesOutAndIsReplaced) {
   EXPECT_EQ(pipeline.Translate("x", 200, &out), PipelineResult::kTimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(pipeline.StagePids().empty());  // killed, not left to pile up
+}
+
+// Null-flushing stand-in that, like an Apertium stage, also flushes with a NUL when its input
+// ends; it waits `delay` seconds before each answer.
+PipelineStage FakeStage(const char* delay, const char* from = "", const char* to = "") {
+  return {TESSARON_FAKE_STAGE, "-z", delay, from, to};
+}
+
+// A stage killed while it works on a request makes the stages after it flush what they
+// hold with a NUL: that cut answer must not pass for the translation. The request is tried
+// again on fresh stages instead.
+TEST(PipelineTest, AStageKilledMidRequestNeverGivesACutAnswer) {
+  Pipeline pipeline({FakeStage("0.4", "casa", "house"), FakeStage("0")});
+  std::string out;
+  ASSERT_EQ(pipeline.Translate("a casa", 5000, &out), PipelineResult::kOk);
+  ASSERT_EQ(out, "a house");
+  std::vector<pid_t> before = pipeline.StagePids();
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(before[0], SIGKILL);  // while it holds the request
+  });
+  PipelineResult result = pipeline.Translate("outra casa", 5000, &out);
+  killer.join();
+  EXPECT_EQ(result, PipelineResult::kOk);
+  EXPECT_EQ(out, "outra house");
+  EXPECT_NE(pipeline.StagePids(), before);  // answered by fresh stages
+}
+
+TEST(PipelineTest, AStageThatDiesOnEveryTryFailsWithoutAnAnswer) {
+  // The first stage reads the request and ends: the second flushes an empty record.
+  Pipeline pipeline({{"head", "-c", "3"}, FakeStage("0")}, /*start_timeout_ms=*/2000);
+  std::string out = "left over";
+  EXPECT_EQ(pipeline.Translate("a casa", 5000, &out), PipelineResult::kFailed);
+  EXPECT_EQ(out, "");
+}
+
+TEST(PipelineTest, InterruptEndsTheWaitAtOnce) {
+  Pipeline pipeline(Only({"sleep", "30"}), /*start_timeout_ms=*/20000);
+  std::thread interrupter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pipeline.Interrupt();
+  });
+  auto start = std::chrono::steady_clock::now();
+  std::string out;
+  EXPECT_EQ(pipeline.Translate("x", 20000, &out), PipelineResult::kFailed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  interrupter.join();
 }
 
 TEST(PipelineTest, FailuresAreReported) {

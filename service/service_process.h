@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessaron {
 
@@ -20,6 +21,7 @@ class ServiceProcess final {
 
   bool running() const { return port_ != 0; }
   uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
   // The first line the program printed, without its line end.
   const std::string& first_line() const { return first_line_; }
 
@@ -30,8 +32,16 @@ class ServiceProcess final {
 };
 
 // One GET of `target` on 127.0.0.1:port with a fresh connection, as HTTP/1.0; *status_line
-// and *body from the answer. False when no answer came within 30 s.
-bool HttpGet(uint16_t port, const std::string& target, std::string* status_line, std::string* body);
+// and *body from the answer. False when no answer came within 30 s. The connection comes
+// from the loopback address `from` (any of 127/8), so a test can play several clients.
+bool HttpGet(uint16_t port, const std::string& target, std::string* status_line, std::string* body,
+             const std::string& from = "127.0.0.1");
+
+// A connection to 127.0.0.1:port from the loopback address `from`; -1 on failure.
+int ConnectFrom(uint16_t port, const std::string& from);
+
+// The process ids of `parent`'s living children whose command line contains `word`.
+std::vector<pid_t> ChildrenWith(pid_t parent, const std::string& word);
 
 }  // namespace tessaron
 

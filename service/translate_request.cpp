@@ -81,6 +81,12 @@ std::string LanguageCode(std::string_view value) {
   return code == "sp" ? "es" : code;
 }
 
+size_t CountCharacters(std::string_view utf8) {
+  size_t count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 TranslateRequest Failure(int status, std::string reason) {
   TranslateRequest r;
   r.status = status;
@@ -89,6 +95,13 @@ TranslateRequest Failure(int status, std::string reason) {
 }
 
 }  // namespace
+
+bool IsKnownLanguage(std::string_view code) {
+  for (std::string_view known : {"en", "pt", "es", "fr", "it", "de"}) {
+    if (code == known) return true;
+  }
+  return false;
+}
 
 TranslateRequest ParseTranslateRequest(std::string_view target) {
   size_t question = target.find('?');
@@ -119,6 +132,13 @@ TranslateRequest ParseTranslateRequest(std::string_view target) {
   r.text = ValidUtf8(phrase);
   r.source = LanguageCode(*source);
   r.target = LanguageCode(*target_language);
+  if (!IsKnownLanguage(r.source) || !IsKnownLanguage(r.target)) {
+    return Failure(400, "Língua desconhecida");
+  }
+  if (CountCharacters(r.text) > kMaxTextCharacters) {
+    return Failure(
+        413, "Texto longo demais: no máximo " + std::to_string(kMaxTextCharacters) + " caracteres");
+  }
   return r;
 }
 

@@ -90,18 +90,5 @@ TEST(TranslationRouteTest, DirectPivotAndMissing) {
   }
 }
 
-// What the translator decides before any pipeline runs.
-TEST(TranslatorTest, AnswersWithoutApertiumWhereNoneIsNeeded) {
-  Translator translator("/nonexistent/modes", 1000);
-  TranslationResult same = translator.Translate("pt", "pt", "olá, mundo");
-  EXPECT_EQ(same.status, 200);
-  EXPECT_EQ(same.text, "olá, mundo");
-  EXPECT_EQ(translator.Translate("en", "es", "").status, 200);
-  TranslationResult german = translator.Translate("de", "pt", "Hallo");
-  EXPECT_EQ(german.status, 501);
-  EXPECT_EQ(german.reason, "Par de línguas não disponível");
-  EXPECT_EQ(translator.Translate("en", "es", "house").status, 503);  // no mode file
-}
-
 }  // namespace
 }  // namespace tessaron

@@ -1,5 +1,7 @@
 #include "service/translator.h"
 
+#include <future>
+
 #include "service/mode_file.h"
 #include "service/stream_format.h"
 
@@ -25,6 +27,15 @@ std::string_view DirectMode(std::string_view source, std::string_view target) {
   return {};
 }
 
+// A word that a pair leaves out (the English subject pronoun, in Spanish) leaves its blank
+// behind, at the start of the translation when it was the first word.
+std::string TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
 }  // namespace
 
 std::vector<std::string> TranslationRoute(std::string_view source, std::string_view target) {
@@ -36,49 +47,119 @@ std::vector<std::string> TranslationRoute(std::string_view source, std::string_v
   return {std::string(first), std::string(second)};
 }
 
-Translator::Translator(std::string modes_dir, int timeout_ms)
-    : modes_dir_(std::move(modes_dir)), timeout_ms_(timeout_ms) {}
+Translator::Translator(std::string modes_dir, PipelineWorkerOptions options)
+    : modes_dir_(std::move(modes_dir)), options_(options) {}
 
-Pipeline* Translator::PipelineFor(const std::string& mode, bool mark_unknown) {
+Translator::~Translator() {
+  // Every thread ends before any worker goes: a worker's thread may hand its answer on to the
+  // next hop's worker until then.
+  std::vector<PipelineWorker*> workers;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stopping_ = true;
+    for (auto& [key, worker] : workers_) workers.push_back(worker.get());
+  }
+  for (PipelineWorker* worker : workers) worker->Stop();
+}
+
+PipelineWorker* Translator::WorkerFor(const std::string& mode, bool mark_unknown) {
   std::string key = mode + (mark_unknown ? " marked" : " unmarked");
   std::lock_guard<std::mutex> lock(mu_);
-  auto it = pipelines_.find(key);
-  if (it != pipelines_.end()) return it->second.get();
+  if (stopping_) return nullptr;
+  auto it = workers_.find(key);
+  if (it != workers_.end()) return it->second.get();
   std::vector<PipelineStage> stages =
       LoadMode(modes_dir_, mode, mark_unknown ? kMarkUnknown : kHideUnknown);
   if (stages.empty()) return nullptr;
-  Pipeline* pipeline = new Pipeline(std::move(stages));
-  pipelines_.emplace(key, pipeline);
-  return pipeline;
+  auto worker = std::make_unique<PipelineWorker>(std::move(stages), options_);
+  PipelineWorker* raw = worker.get();
+  workers_.emplace(key, std::move(worker));
+  return raw;
 }
 
-TranslationResult Translator::Translate(std::string_view source, std::string_view target,
-                                        std::string_view text) {
-  TranslationResult result;
-  result.text = text;
-  if (source == target || text.empty()) return result;
-  std::vector<std::string> route = TranslationRoute(source, target);
-  if (route.empty()) {
+std::vector<pid_t> Translator::StagePids(const std::string& mode, bool mark_unknown) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = workers_.find(mode + (mark_unknown ? " marked" : " unmarked"));
+  return it == workers_.end() ? std::vector<pid_t>() : it->second->StagePids();
+}
+
+struct Translator::Route {
+  std::vector<std::string> modes;
+  size_t hop = 0;
+  std::string text;
+  std::string client;
+  std::function<bool()> abandoned;
+  std::function<void(TranslationResult)> done;
+};
+
+void Translator::Translate(TranslationJob job) {
+  if (job.source == job.target || job.text.empty()) {
+    job.done({200, "", TrimBlanks(job.text)});
+    return;
+  }
+  auto route = std::make_shared<Route>();
+  route->modes = TranslationRoute(job.source, job.target);
+  if (route->modes.empty()) {
     // The codes came from outside: they are not repeated in the status line.
-    return {501, "Par de línguas não disponível", ""};
+    job.done({501, "Par de línguas não disponível", ""});
+    return;
   }
-  for (size_t hop = 0; hop < route.size(); ++hop) {
-    // Unknown words are marked once, by the last hop; a mark made earlier would be marked
-    // again as an unknown word of the pivot language.
-    Pipeline* pipeline = PipelineFor(route[hop], hop + 1 == route.size());
-    if (pipeline == nullptr) return {503, "Tradutor Apertium não instalado", ""};
-    std::string out;
-    switch (pipeline->Translate(Deformat(result.text), timeout_ms_, &out)) {
+  route->text = std::move(job.text);
+  route->client = std::move(job.client);
+  route->abandoned = std::move(job.abandoned);
+  route->done = std::move(job.done);
+  Step(std::move(route));
+}
+
+void Translator::Step(std::shared_ptr<Route> route) {
+  if (route->hop == route->modes.size()) {
+    route->done({200, "", TrimBlanks(route->text)});
+    return;
+  }
+  // Unknown words are marked once, by the last hop; a mark made earlier would be marked
+  // again as an unknown word of the pivot language.
+  PipelineWorker* worker =
+      WorkerFor(route->modes[route->hop], route->hop + 1 == route->modes.size());
+  if (worker == nullptr) {
+    route->done({503, "Tradutor Apertium não instalado", ""});
+    return;
+  }
+  PipelineJob job;
+  job.client = route->client;
+  job.input = Deformat(route->text);
+  job.abandoned = route->abandoned;
+  job.done = [this, route](PipelineResult result, std::string output) {
+    switch (result) {
       case PipelineResult::kOk:
-        result.text = Reformat(out);
-        break;
+        route->text = Reformat(output);
+        ++route->hop;
+        Step(route);
+        return;
       case PipelineResult::kTimedOut:
-        return {504, "O tradutor demorou demais", ""};
+        route->done({504, "O tradutor demorou demais", ""});
+        return;
       case PipelineResult::kFailed:
-        return {503, "O tradutor Apertium falhou", ""};
+        route->done({503, "O tradutor Apertium falhou", ""});
+        return;
     }
+  };
+  if (!worker->Submit(std::move(job))) {
+    route->done({503, "Tradutor ocupado, tente de novo", ""});
   }
-  return result;
+}
+
+TranslationResult Translator::TranslateNow(std::string_view source, std::string_view target,
+                                           std::string_view text) {
+  std::promise<TranslationResult> promise;
+  std::future<TranslationResult> future = promise.get_future();
+  TranslationJob job;
+  job.source = source;
+  job.target = target;
+  job.text = text;
+  job.client = "local";
+  job.done = [&promise](TranslationResult result) { promise.set_value(std::move(result)); };
+  Translate(std::move(job));
+  return future.get();
 }
 
 }  // namespace tessaron

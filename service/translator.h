@@ -4,6 +4,7 @@
 #ifndef TESSARON_SERVICE_TRANSLATOR_H_
 #define TESSARON_SERVICE_TRANSLATOR_H_
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "service/pipeline.h"
+#include "service/pipeline_worker.h"
 
 namespace tessaron {
 
@@ -25,23 +26,46 @@ struct TranslationResult {
   std::string text;    // UTF-8
 };
 
-// Thread-safe. Owns one warm pipeline per mode and marking (see mode_file.h); requests for
-// the same pipeline take turns, different pipelines work in parallel.
+struct TranslationJob {
+  std::string source, target;  // known language codes (see translate_request.h)
+  std::string text;            // UTF-8
+  std::string client;          // the client's address: requests of one pipeline take turns by it
+  std::function<bool()> abandoned;  // may be empty
+  // Called once, on a pipeline's thread or at once on the caller's.
+  std::function<void(TranslationResult)> done;
+};
+
+// Thread-safe. Owns one warm pipeline, with its own thread and queue, per mode and marking
+// (see mode_file.h): requests for one pipeline take turns, different pipelines work in
+// parallel, and a pipeline that is slow or stalled holds up only its own queue.
 class Translator final {
  public:
-  explicit Translator(std::string modes_dir = "/usr/share/apertium/modes", int timeout_ms = 10000);
+  explicit Translator(std::string modes_dir = "/usr/share/apertium/modes",
+                      PipelineWorkerOptions options = {});
+  ~Translator();  // jobs still waiting are done with an error
+  Translator(const Translator&) = delete;
+  Translator& operator=(const Translator&) = delete;
 
-  TranslationResult Translate(std::string_view source, std::string_view target,
-                              std::string_view text);
+  void Translate(TranslationJob job);
+
+  // Translate, waiting for the result.
+  TranslationResult TranslateNow(std::string_view source, std::string_view target,
+                                 std::string_view text);
+
+  // The stages' process ids of a running pipeline, by mode and marking. For tests.
+  std::vector<pid_t> StagePids(const std::string& mode, bool mark_unknown);
 
  private:
+  struct Route;
+  void Step(std::shared_ptr<Route> route);
   // Null when the mode file is missing or unreadable.
-  Pipeline* PipelineFor(const std::string& mode, bool mark_unknown);
+  PipelineWorker* WorkerFor(const std::string& mode, bool mark_unknown);
 
   const std::string modes_dir_;
-  const int timeout_ms_;
+  const PipelineWorkerOptions options_;
   std::mutex mu_;
-  std::map<std::string, std::unique_ptr<Pipeline>> pipelines_;
+  bool stopping_ = false;
+  std::map<std::string, std::unique_ptr<PipelineWorker>> workers_;
 };
 
 }  // namespace tessaron

@@ -1,0 +1,123 @@
+#include "service/pipeline_worker.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace tessaron {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stand-in stage (see testdata/fake-stage) that waits `delay` seconds before each answer.
+std::vector<PipelineStage> SlowStage(const char* delay) {
+  return {{TESSARON_FAKE_STAGE, "-z", delay}};
+}
+
+struct Outcome {
+  PipelineResult result;
+  std::string output;
+  Clock::time_point when;
+};
+
+// Submits `input` for `client`; the future holds the outcome.
+std::future<Outcome> Submit(PipelineWorker& worker, std::string client, std::string input,
+                            bool* taken = nullptr) {
+  auto promise = std::make_shared<std::promise<Outcome>>();
+  std::future<Outcome> future = promise->get_future();
+  PipelineJob job;
+  job.client = std::move(client);
+  job.input = std::move(input);
+  job.done = [promise](PipelineResult result, std::string output) {
+    promise->set_value({result, std::move(output), Clock::now()});
+  };
+  bool ok = worker.Submit(std::move(job));
+  if (taken != nullptr) *taken = ok;
+  return future;
+}
+
+TEST(PipelineWorkerTest, ClientsTakeTurns) {
+  PipelineWorker worker(SlowStage("0.05"));
+  ASSERT_EQ(Submit(worker, "warm", "x").get().result, PipelineResult::kOk);
+  std::vector<std::future<Outcome>> heavy;
+  for (int i = 0; i < 5; ++i) heavy.push_back(Submit(worker, "10.0.0.1", "a" + std::to_string(i)));
+  std::future<Outcome> light = Submit(worker, "10.0.0.2", "b");
+  Outcome b = light.get();
+  EXPECT_EQ(b.output, "b");
+  // The light client's only request waited for at most two of the heavy client's five (the
+  // one in progress and the one whose turn came first), not for all of them.
+  std::vector<Outcome> a;
+  for (auto& f : heavy) a.push_back(f.get());
+  EXPECT_LT(b.when, a[2].when);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i].output, "a" + std::to_string(i));
+}
+
+TEST(PipelineWorkerTest, AFullQueueRefusesAndAnAbandonedJobIsSkipped) {
+  PipelineWorkerOptions options;
+  options.max_waiting = 2;
+  PipelineWorker worker(SlowStage("0.3"), options);
+  std::future<Outcome> running = Submit(worker, "c", "1");
+  while (worker.StagePids().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  bool taken = false;
+  std::future<Outcome> second = Submit(worker, "c", "2", &taken);
+  EXPECT_TRUE(taken);
+  PipelineJob abandoned;
+  abandoned.client = "c";
+  abandoned.input = "3";
+  abandoned.abandoned = [] { return true; };
+  std::promise<PipelineResult> skipped;
+  abandoned.done = [&skipped](PipelineResult result, std::string) { skipped.set_value(result); };
+  EXPECT_TRUE(worker.Submit(std::move(abandoned)));
+  Submit(worker, "c", "4", &taken);
+  EXPECT_FALSE(taken);  // two wait already
+  EXPECT_EQ(running.get().output, "1");
+  EXPECT_EQ(second.get().output, "2");
+  auto start = Clock::now();
+  EXPECT_EQ(skipped.get_future().get(), PipelineResult::kFailed);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));  // not run: no 0.3 s wait
+}
+
+// A stage that stops answering is found by the time bound of the input it holds, and the
+// requests behind it are served by fresh stages, instead of all waiting for a long bound.
+TEST(PipelineWorkerTest, AStalledStageHoldsItsQueueOnlyForTheInputsBound) {
+  PipelineWorkerOptions options;
+  options.base_timeout_ms = 500;
+  options.per_byte_us = 0;
+  PipelineWorker worker(SlowStage("0"), options);
+  ASSERT_EQ(Submit(worker, "c", "x").get().result, PipelineResult::kOk);
+  std::vector<pid_t> stalled = worker.StagePids();
+  ASSERT_EQ(stalled.size(), 1u);
+  kill(stalled[0], SIGSTOP);
+  auto start = Clock::now();
+  std::future<Outcome> first = Submit(worker, "c", "um");
+  std::future<Outcome> second = Submit(worker, "d", "dois");
+  Outcome a = first.get(), b = second.get();
+  EXPECT_EQ(a.result, PipelineResult::kTimedOut);
+  EXPECT_EQ(b.result, PipelineResult::kOk);
+  EXPECT_EQ(b.output, "dois");
+  EXPECT_LT(b.when - start, std::chrono::seconds(4));
+  EXPECT_NE(worker.StagePids(), stalled);
+}
+
+TEST(PipelineWorkerTest, TimeBoundGrowsWithTheInput) {
+  PipelineWorker worker(SlowStage("0"));
+  EXPECT_EQ(worker.TimeoutMs(0), 2000);
+  EXPECT_EQ(worker.TimeoutMs(2000), 6000);
+}
+
+TEST(PipelineWorkerTest, StoppingAnswersWhatWaits) {
+  std::future<Outcome> running, waiting;
+  {
+    PipelineWorker worker(SlowStage("5"));
+    running = Submit(worker, "c", "1");
+    waiting = Submit(worker, "c", "2");
+  }
+  EXPECT_EQ(running.get().result, PipelineResult::kFailed);
+  EXPECT_EQ(waiting.get().result, PipelineResult::kFailed);
+}
+
+}  // namespace
+}  // namespace tessaron
