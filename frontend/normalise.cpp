@@ -69,6 +69,8 @@ std::string NormaliseText(std::string_view input, const std::vector<Abbreviation
       out += "menos ";
       ++p;
     } else if (IsDigit(c)) {
+      // A number straight after a word ("10h30") is spoken as a word of its own.
+      if (!out.empty() && IsLetter(static_cast<unsigned char>(out.back()))) out += ' ';
       out += NumberAt(text, &p) + " ";
       while ((at(p) == ',' || at(p) == '.') && IsDigit(at(p + 1))) {
         out += at(p) == ',' ? "v\xEDrgula " : "ponto ";

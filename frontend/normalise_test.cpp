@@ -44,7 +44,8 @@ TEST_F(NormaliseTest, Table) {
       {"a\tb\r\nc", "abê sê"},
       {"50%", "cinqüenta  porcento "},
       {"guarda-chuva", "guarda-chuva"},
-      {"Às 10h30", "Às dez agátrinta "},
+      {"Às 10h30", "Às dez agá trinta "},
+      {"a1b2", "a um bê dois "},
       {"(sim; não!)", "(sim; não!)"},
       {"\x7F", ""},
   };
