@@ -146,5 +146,31 @@ TEST_F(DataFilesTest, SentencesNeedNoMissingDiphone) {
   }
 }
 
+TEST_F(DataFilesTest, HostileTextsGiveBoundedOutput) {
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) every_byte += static_cast<char>(c);
+  std::string megabyte;
+  while (megabyte.size() < (1u << 20)) megabyte += C("Olá, mundo! 1.234 casas às 10h30; ");
+  const std::string texts[] = {
+      every_byte,
+      std::string(16, '9'),
+      std::string(40, '7'),
+      std::string(10000, '-'),
+      std::string(10000, '.'),
+      megabyte,
+      std::string(100000, 'x'),
+  };
+  for (const std::string& text : texts) {
+    size_t bytes = 0;
+    for (const std::string& line : TextToPhonemeLines(text, T(), 0.8, 1.0)) {
+      if (line.empty() || line[0] != ';') {
+        EXPECT_LT(line.size(), 30u) << line;
+      }
+      bytes += line.size() + 1;
+    }
+    EXPECT_LT(bytes, 200 + text.size() * 300) << text.substr(0, 20);
+  }
+}
+
 }  // namespace
 }  // namespace tessaron::frontend

@@ -1,7 +1,5 @@
 #include "frontend/loaders.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -65,11 +63,14 @@ bool ForEachSectionLine(std::string_view contents, const std::string& header, F&
   return found;
 }
 
+// Diphone names are made of ASCII letters, digits and a few signs.
+int AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
 int CompareNoCase(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int x = tolower(static_cast<unsigned char>(a[i]));
-    int y = tolower(static_cast<unsigned char>(b[i]));
+    int x = AsciiLower(static_cast<unsigned char>(a[i]));
+    int y = AsciiLower(static_cast<unsigned char>(b[i]));
     if (x != y) return x - y;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
@@ -172,7 +173,7 @@ bool LoadAbbreviations(const std::string& path, Tables* tables, MessageBox* mess
 
 bool ParseProsody(std::string_view contents, Tables* tables, MessageBox* messages) {
   auto show = [&](const char* utf8, std::string_view line = {}) {
-    messages->Show(Utf8ToCp1252(utf8) + std::string(line));
+    if (messages != nullptr) messages->Show(Utf8ToCp1252(utf8) + std::string(line));
   };
   const char* kBadPhoneme = "Configuração da prosódia: fonema errado: ";
   const char* kBadKey = "Configuração da prosódia: chave errada: ";

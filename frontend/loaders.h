@@ -29,8 +29,8 @@ void ParseAbbreviations(std::string_view contents, Tables* tables, MessageBox* m
 bool LoadAbbreviations(const std::string& path, Tables* tables, MessageBox* messages);
 
 // Prosody: sections "[DURAÇÃO]", "[CHAVES]" and "[PROSÓDIA]", each required. Faults are
-// shown on `messages` one at a time; false when the file cannot be used. A "HERTZ=" or
-// "TABHERTZ=" line that is not made of integers (ten of them for the table) makes the
+// shown on `messages` (null: not shown) one at a time; false when the file cannot be used. A
+// "HERTZ=" or "TABHERTZ=" line that is not made of integers (ten of them for the table) makes the
 // file unusable too.
 bool ParseProsody(std::string_view contents, Tables* tables, MessageBox* messages);
 bool LoadProsody(const std::string& path, Tables* tables, MessageBox* messages);

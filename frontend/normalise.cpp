@@ -59,6 +59,16 @@ std::string NormaliseText(std::string_view input, const std::vector<Abbreviation
   out.reserve(text.size() * 2);
   size_t p = 0;
   auto at = [&](size_t i) -> char { return i < text.size() ? text[i] : '\0'; };
+  // Digits before this position belong to a run already seen to hold no hyphen.
+  size_t hyphen_free_until = 0;
+  auto number = [&]() {
+    bool has_hyphen = false;
+    if (p >= hyphen_free_until) {
+      size_t end = DigitRunEnd(text, p, &has_hyphen);
+      if (!has_hyphen) hyphen_free_until = end;
+    }
+    return NumberAt(text, &p, has_hyphen);
+  };
   while (p < text.size()) {
     char c = text[p];
     unsigned char uc = static_cast<unsigned char>(c);
@@ -71,11 +81,11 @@ std::string NormaliseText(std::string_view input, const std::vector<Abbreviation
     } else if (IsDigit(c)) {
       // A number straight after a word ("10h30") is spoken as a word of its own.
       if (!out.empty() && IsLetter(static_cast<unsigned char>(out.back()))) out += ' ';
-      out += NumberAt(text, &p) + " ";
+      out += number() + " ";
       while ((at(p) == ',' || at(p) == '.') && IsDigit(at(p + 1))) {
         out += at(p) == ',' ? "v\xEDrgula " : "ponto ";
         ++p;
-        out += NumberAt(text, &p) + " ";
+        out += number() + " ";
       }
     } else if (IsLetter(uc)) {
       std::string_view word = ReadWord(text, &p);

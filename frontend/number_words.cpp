@@ -127,17 +127,28 @@ std::string OrdinalWords(char gender, uint64_t value) {
   return out;
 }
 
+size_t DigitRunEnd(std::string_view text, size_t pos, bool* has_hyphen) {
+  *has_hyphen = false;
+  while (pos < text.size() && (DigitAt(text, pos) || text[pos] == '-')) {
+    *has_hyphen |= text[pos] == '-';
+    ++pos;
+  }
+  return pos;
+}
+
 std::string NumberAt(std::string_view text, size_t* pos) {
+  bool has_hyphen;
+  DigitRunEnd(text, *pos, &has_hyphen);
+  return NumberAt(text, pos, has_hyphen);
+}
+
+std::string NumberAt(std::string_view text, size_t* pos, bool run_has_hyphen) {
   size_t p = *pos;
   // A run of digits and hyphens with a hyphen in it (a telephone number, a code) is
   // spelled one character at a time.
-  size_t run_end = p;
-  bool has_hyphen = false;
-  while (run_end < text.size() && (DigitAt(text, run_end) || text[run_end] == '-')) {
-    has_hyphen |= text[run_end] == '-';
-    ++run_end;
-  }
-  if (has_hyphen) {
+  if (run_has_hyphen) {
+    bool unused;
+    size_t run_end = DigitRunEnd(text, p, &unused);
     std::string out;
     for (size_t i = p; i < run_end; ++i) {
       out += ' ';

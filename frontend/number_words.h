@@ -23,6 +23,12 @@ std::string OrdinalWords(char gender, uint64_t value);
 // after the digits make it an ordinal.
 std::string NumberAt(std::string_view text, size_t* pos);
 
+// The end of the run of digits and hyphens that starts at pos, and whether it holds a
+// hyphen. With it a caller reading a long run in pieces of fifteen digits looks at the run
+// once, instead of once per piece.
+size_t DigitRunEnd(std::string_view text, size_t pos, bool* has_hyphen);
+std::string NumberAt(std::string_view text, size_t* pos, bool run_has_hyphen);
+
 }  // namespace tessaron::frontend
 
 #endif  // TESSARON_FRONTEND_NUMBER_WORDS_H_

@@ -25,8 +25,10 @@ int TableDuration(const Tables& tables, const std::string& name) {
 
 class LineBuilder {
  public:
-  LineBuilder(const Tables& tables, double duration_factor, double pitch_factor)
-      : tables_(tables), duration_factor_(duration_factor), pitch_factor_(pitch_factor) {}
+  LineBuilder(const Tables& tables, double duration_factor, double pitch_factor, size_t lines)
+      : tables_(tables), duration_factor_(duration_factor), pitch_factor_(pitch_factor) {
+    out_.reserve(lines + lines / 8);
+  }
 
   void Add(const std::vector<std::string>& in, size_t i) {
     const std::string& raw = in[i];
@@ -125,10 +127,12 @@ class LineBuilder {
   // previous phoneme to this one.
   void Emit(std::string line) {
     if (!current_.empty()) {
-      if (!HasDiphone(tables_, previous_ + "-" + current_)) {
+      pair_.assign(previous_).append("-").append(current_);
+      if (!HasDiphone(tables_, pair_)) {
+        pair_.assign(previous_).append("-y");
         if (previous_ == "r2" && HasDiphone(tables_, "r2-_")) {
           out_.push_back("_ 50");
-        } else if (HasDiphone(tables_, previous_ + "-y")) {
+        } else if (HasDiphone(tables_, pair_)) {
           out_.push_back("y 50");
         } else {
           out_.push_back("_ 50");
@@ -148,6 +152,7 @@ class LineBuilder {
   int word_length_ = 0;
   std::string previous_ = "_";
   std::string current_;
+  std::string pair_;  // reused for diphone look-ups
   std::vector<std::string> out_;
 };
 
@@ -156,7 +161,7 @@ class LineBuilder {
 std::vector<std::string> BuildPhonemeLines(const std::vector<std::string>& phonemes,
                                            const Tables& tables, double duration_factor,
                                            double pitch_factor) {
-  LineBuilder builder(tables, duration_factor, pitch_factor);
+  LineBuilder builder(tables, duration_factor, pitch_factor, phonemes.size());
   for (size_t i = 0; i < phonemes.size(); ++i) builder.Add(phonemes, i);
   return builder.Take();
 }

@@ -61,6 +61,7 @@ std::string ApplyExceptions(std::string_view word, const std::vector<Exception>&
 
 std::vector<std::string> Transcribe(const std::vector<std::string>& coded, const Tables& tables) {
   std::vector<std::string> lines;
+  lines.reserve(coded.size() * 8);
   for (const std::string& line : coded) {
     lines.push_back(";" + line);
     std::string word = UpperText(std::string_view(line).substr(std::min<size_t>(4, line.size())));
