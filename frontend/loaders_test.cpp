@@ -271,5 +271,32 @@ TEST(LoadersTest, BinaryAndTruncatedInputStaysBounded) {
   EXPECT_FALSE(ParseProsody(C("[DURAÇÃO]\na=1\n[CHA"), &t, &m));
 }
 
+TEST(LoadersTest, HugeLinesAndManyEntries) {
+  const std::string huge(100000, 'a');
+  std::string many_rules, many_diphones;
+  for (int i = 0; i < 20000; ++i) {
+    many_rules += "(A)=a\n";
+    many_diphones += "a b\n";
+  }
+  Tables t;
+  RecordingMessages m;
+  ParseRules("(" + huge + ")" + huge + "=" + huge + "\n" + many_rules, &t);
+  EXPECT_EQ(t.rules['a'].size(), 1u);
+  EXPECT_EQ(t.rules['a'][0].match.size(), 5u);
+  EXPECT_EQ(t.rules['a'][0].result.size(), 20u);
+  EXPECT_EQ(t.rules['A'].size(), 20000u);  // the rule lists have no capacity
+  ParseAbbreviations(huge + "=" + huge + "\n", &t, &m);
+  ASSERT_EQ(t.abbreviations.size(), 1u);
+  ParseDiphones(huge + " " + huge + "\n" + many_diphones, &t);
+  EXPECT_EQ(t.diphones.size(), 20001u);
+  EXPECT_TRUE(ParseProsody(C("[DURAÇÃO]\n" + huge + "=1\n[CHAVES]\n" + huge + "=" + huge +
+                             "\n[PROSÓDIA]\n" + huge + "|" + huge + "=" + huge + "\n"),
+                           &t, &m));
+  EXPECT_EQ(t.durations[0].phoneme, "aa");
+  EXPECT_EQ(t.keys[0].klass, "AA");
+  EXPECT_EQ(t.patterns[0].previous, "AAA");
+  EXPECT_TRUE(m.shown.empty());
+}
+
 }  // namespace
 }  // namespace tessaron::frontend
