@@ -1,0 +1,242 @@
+// frontend-eval: how close the OndinaTTS front end (normalisation and transcription, with
+// its data files) comes to espeak-ng's Brazilian Portuguese on a list of words, and how
+// many words need a diphone the voice's list lacks.
+//
+//   frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]
+//
+// FILE holds UTF-8 words, one a line; without it the committed list is used together with
+// its stored espeak-ng transcriptions. Other words are sent to espeak-ng
+// (espeak-ng -v pt-br -q -x). The last line of the output reads
+//   words N accuracy A% per P% missing-units M
+// where M counts the words whose phonemes form a diphone missing from portug.dfn.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/cp1252.h"
+#include "base/files.h"
+#include "frontend/letters.h"
+#include "frontend/loaders.h"
+#include "frontend/normalise.h"
+#include "frontend/prosody.h"
+#include "frontend/transcribe.h"
+#include "synth/g2p_compare.h"
+
+extern char** environ;
+
+namespace tessaron::frontend {
+namespace {
+
+struct Options {
+  std::string words = TESSARON_SOURCE_DATA "/g2p_words.txt";
+  std::string reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
+  std::string data = TESSARON_SOURCE_DATA "/ondinatts";
+  std::string dfn = TESSARON_FRONTEND_DFN;
+  int errors = 0;
+  bool all = false;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(std::string(TrimText(std::string_view(text).substr(start, end - start))));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Runs a program (never through a shell) and returns what it wrote on standard output.
+bool RunCapture(const std::vector<std::string>& args, std::string* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return false;
+  }
+  out->clear();
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// espeak-ng's transcription of each word, in one run (one clause a line), else word by word.
+bool Espeak(const std::vector<std::string>& words, std::map<std::string, std::string>* ref) {
+  if (words.empty()) return true;
+  char path[] = "/tmp/frontend-eval-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return false;
+  std::string text;
+  for (const auto& w : words) text += w + ".\n";
+  bool wrote = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  std::string out;
+  bool ok = wrote && RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", "-f", path}, &out);
+  unlink(path);
+  if (!ok) return false;
+  std::vector<std::string> got;
+  for (auto& l : Lines(out)) {
+    if (!l.empty()) got.push_back(l);
+  }
+  if (got.size() == words.size()) {
+    for (size_t i = 0; i < words.size(); ++i) (*ref)[words[i]] = got[i];
+    return true;
+  }
+  for (const auto& w : words) {
+    if (!RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", w}, &out)) return false;
+    auto lines = Lines(out);
+    (*ref)[w] = lines.empty() ? "" : lines[0];
+  }
+  return true;
+}
+
+// Our phoneme names in the notation the comparison reads: stressed vowels in capitals,
+// "^" for closed e and o, "~" for nasals, x and j for the postalveolars.
+std::string CompareNotation(const std::vector<std::string>& phonemes) {
+  static const std::map<std::string, std::string> kMap = {
+      {"e", "e^"},  {"eh", "e"},   {"o", "o^"},  {"oh", "o"},  {"an", "a~"},
+      {"en", "e~"}, {"in", "i~"},  {"on", "o~"}, {"un", "u~"}, {"sh", "x"},
+      {"zh", "j"},  {"ch", "tch"}, {"r2", "r"},  {"s2", "s"},
+  };
+  std::string out;
+  bool stress_pending = false;
+  for (std::string p : phonemes) {
+    if (!p.empty() && p[0] == '>') {
+      p.erase(0, 1);
+      stress_pending = true;
+    }
+    auto it = kMap.find(p);
+    std::string n = it == kMap.end() ? p : it->second;
+    bool vowel = std::string("aeiou").find(n[0]) != std::string::npos;
+    if (vowel && stress_pending) {
+      n[0] = static_cast<char>(n[0] - 32);
+      stress_pending = false;
+    }
+    out += n + " ";
+  }
+  return out;
+}
+
+int Run(int argc, char** argv) {
+  Options opt;
+  bool own_list = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--data") {
+      opt.data = value();
+    } else if (a == "--dfn") {
+      opt.dfn = value();
+    } else if (a == "--errors") {
+      opt.errors = std::atoi(value().c_str());
+    } else if (a == "--all") {
+      opt.all = true;
+    } else if (!a.empty() && a[0] != '-') {
+      opt.words = a;
+      own_list = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]\n");
+      return a == "--help" ? 0 : 2;
+    }
+  }
+  Tables t;
+  StderrMessageBox messages;
+  if (!LoadRules(opt.data + "/portug.nrl", &t) ||
+      !LoadExceptions(opt.data + "/portug.exc", &t, &messages) ||
+      !LoadAbbreviations(opt.data + "/portug.abr", &t, &messages) ||
+      !LoadProsody(opt.data + "/portug.pro", &t, &messages) || !LoadDiphones(opt.dfn, &t)) {
+    std::fprintf(stderr, "frontend-eval: cannot load the data in %s\n", opt.data.c_str());
+    return 1;
+  }
+  std::string text;
+  if (!ReadWholeFile(opt.words, &text)) {
+    std::fprintf(stderr, "frontend-eval: cannot read %s\n", opt.words.c_str());
+    return 1;
+  }
+  std::vector<std::string> words;
+  for (auto& l : Lines(text)) {
+    if (!l.empty() && l[0] != '#') words.push_back(l);
+  }
+  std::map<std::string, std::string> ref;
+  if (!own_list && ReadWholeFile(opt.reference, &text)) {
+    for (const auto& l : Lines(text)) {
+      size_t tab = l.find('\t');
+      if (tab != std::string::npos) ref[l.substr(0, tab)] = l.substr(tab + 1);
+    }
+  }
+  std::vector<std::string> ask;
+  for (const auto& w : words) {
+    if (!ref.count(w)) ask.push_back(w);
+  }
+  if (!Espeak(ask, &ref)) {
+    std::fprintf(stderr, "frontend-eval: espeak-ng could not be run\n");
+    return 1;
+  }
+
+  int correct = 0, errors = 0, phones = 0, shown = 0, missing_words = 0;
+  for (const auto& w : words) {
+    std::string normalised = NormaliseText(Utf8ToCp1252(w), t.abbreviations);
+    auto coded = AssignProsodyCodes(BuildWordList(normalised, t.keys), t.patterns, true);
+    std::vector<std::string> phonemes;
+    std::string previous = "_";
+    bool missing = false;
+    for (const std::string& line : Transcribe(coded, t)) {
+      if (line.empty() || line[0] == ';') continue;
+      std::string name = line[0] == '>' ? line.substr(1) : line;
+      if (name.empty()) continue;
+      if (name[0] == '_') name = "_";
+      std::string pair = previous;
+      pair.append("-").append(name);
+      if (!HasDiphone(t, pair)) missing = true;
+      previous = name;
+      if (name != "_") phonemes.push_back(line);
+    }
+    missing_words += missing;
+    std::string ours_text = CompareNotation(phonemes);
+    Transcription ours = FromPhonemeText(ours_text);
+    Transcription theirs = FromEspeak(ref[w]);
+    WordScore s = CompareWord(ours, theirs);
+    correct += s.correct;
+    errors += s.errors;
+    phones += s.reference_phones;
+    if (opt.all || (!s.correct && shown < opt.errors)) {
+      ++shown;
+      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(),
+                  ours_text.c_str(), PhonesText(ours.phones).c_str(),
+                  PhonesText(theirs.phones).c_str());
+    }
+  }
+  double n = words.empty() ? 1 : static_cast<double>(words.size());
+  std::printf("words %zu accuracy %.1f%% per %.2f%% missing-units %d\n", words.size(),
+              100.0 * correct / n, phones ? 100.0 * errors / phones : 0.0, missing_words);
+  return 0;
+}
+
+}  // namespace
+}  // namespace tessaron::frontend
+
+int main(int argc, char** argv) { return tessaron::frontend::Run(argc, argv); }

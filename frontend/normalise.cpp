@@ -1,0 +1,120 @@
+#include "frontend/normalise.h"
+
+#include "frontend/char_names.h"
+#include "frontend/letters.h"
+#include "frontend/number_words.h"
+
+namespace tessaron::frontend {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsKeptMark(char c) {
+  return c == ' ' || c == '!' || c == '(' || c == ')' || c == ',' || c == '.' || c == ':' ||
+         c == ';' || c == '?';
+}
+
+// The word starting at *p: letters, each possibly followed by one hyphen that stays in it.
+std::string_view ReadWord(std::string_view text, size_t* p) {
+  size_t start = *p;
+  while (*p < text.size() && IsLetter(static_cast<unsigned char>(text[*p]))) {
+    ++*p;
+    if (*p < text.size() && text[*p] == '-') ++*p;
+  }
+  return text.substr(start, *p - start);
+}
+
+bool HasNoVowel(std::string_view word) {
+  for (char c : word) {
+    if (c != '-' && !IsConsonantLetter(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::string Spelled(std::string_view word) {
+  std::string out;
+  for (char c : word) out += CharName(static_cast<unsigned char>(c));
+  return out;
+}
+
+}  // namespace
+
+const std::string* FindAbbreviation(std::string_view word,
+                                    const std::vector<Abbreviation>& abbreviations) {
+  std::string key = UpperText(word);
+  for (const Abbreviation& a : abbreviations) {
+    if (a.key == key) return &a.expansion;
+  }
+  return nullptr;
+}
+
+std::string NormaliseText(std::string_view input, const std::vector<Abbreviation>& abbreviations) {
+  std::string named;
+  if (input.size() == 1) {
+    named = CharName(static_cast<unsigned char>(input[0]));
+    input = named;
+  }
+  std::string_view text = input;
+  std::string out;
+  out.reserve(text.size() * 2);
+  size_t p = 0;
+  auto at = [&](size_t i) -> char { return i < text.size() ? text[i] : '\0'; };
+  // Digits before this position belong to a run already seen to hold no hyphen.
+  size_t hyphen_free_until = 0;
+  auto number = [&]() {
+    bool has_hyphen = false;
+    if (p >= hyphen_free_until) {
+      size_t end = DigitRunEnd(text, p, &has_hyphen);
+      if (!has_hyphen) hyphen_free_until = end;
+    }
+    return NumberAt(text, &p, has_hyphen);
+  };
+  while (p < text.size()) {
+    char c = text[p];
+    unsigned char uc = static_cast<unsigned char>(c);
+    if (c == '-' && p > 0 && at(p - 1) == ' ' && at(p + 1) == ' ') {
+      out += ',';
+      ++p;
+    } else if (c == '-' && IsDigit(at(p + 1))) {
+      out += "menos ";
+      ++p;
+    } else if (IsDigit(c)) {
+      // A number straight after a word ("10h30") is spoken as a word of its own.
+      if (!out.empty() && IsLetter(static_cast<unsigned char>(out.back()))) out += ' ';
+      out += number() + " ";
+      while ((at(p) == ',' || at(p) == '.') && IsDigit(at(p + 1))) {
+        out += at(p) == ',' ? "v\xEDrgula " : "ponto ";
+        ++p;
+        out += number() + " ";
+      }
+    } else if (IsLetter(uc)) {
+      std::string_view word = ReadWord(text, &p);
+      const std::string* expansion = at(p) == '.' ? FindAbbreviation(word, abbreviations) : nullptr;
+      if (expansion != nullptr && at(p + 1) == ' ') {
+        out += *expansion;
+        ++p;
+      } else if (expansion == nullptr && HasNoVowel(word)) {
+        out += Spelled(word);
+      } else {
+        out += word;
+      }
+    } else if (text.substr(p).starts_with("...")) {
+      out += "... ";
+      p += 3;
+    } else if (c == '.' && p + 1 < text.size() && at(p + 1) != ' ') {
+      out += " ponto ";
+      ++p;
+    } else if (IsKeptMark(c)) {
+      out += c;
+      ++p;
+    } else if (c == '\t' || c == '\n' || c == '\r') {
+      ++p;
+    } else {
+      out += " " + CharName(uc) + " ";
+      ++p;
+    }
+  }
+  return out;
+}
+
+}  // namespace tessaron::frontend

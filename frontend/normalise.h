@@ -1,0 +1,24 @@
+// Rewrites a text for the front end so that it holds only words and the punctuation the
+// later passes understand: numbers become words, abbreviations are expanded, words
+// without vowels are spelled and other symbols are named.
+#ifndef TESSARON_FRONTEND_NORMALISE_H_
+#define TESSARON_FRONTEND_NORMALISE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/tables.h"
+
+namespace tessaron::frontend {
+
+// cp1252 in and out. The output grows at most by a fixed factor of the input.
+std::string NormaliseText(std::string_view text, const std::vector<Abbreviation>& abbreviations);
+
+// The expansion of the first abbreviation whose key equals the upper-cased word, or nullptr.
+const std::string* FindAbbreviation(std::string_view word,
+                                    const std::vector<Abbreviation>& abbreviations);
+
+}  // namespace tessaron::frontend
+
+#endif  // TESSARON_FRONTEND_NORMALISE_H_

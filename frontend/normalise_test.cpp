@@ -1,0 +1,75 @@
+#include "frontend/normalise.h"
+
+#include <gtest/gtest.h>
+
+#include "frontend/text_testing.h"
+
+namespace tessaron::frontend {
+namespace {
+
+class NormaliseTest : public ::testing::Test {
+ protected:
+  std::vector<Abbreviation> abbreviations_ = {
+      {"DR", C("Doutor")}, {"BR", C("rodovia")}, {"SR", C("Senhor")}, {"DR", C("Doctor")}};
+  std::string N(const char* utf8) { return U(NormaliseText(C(utf8), abbreviations_)); }
+};
+
+TEST_F(NormaliseTest, Table) {
+  static const struct {
+    const char* in;
+    const char* out;
+  } kCases[] = {
+      {"25", "vinte e cinco "},
+      {"100", "cem "},
+      {"1999", "mil e novecentos e noventa e nove "},
+      {"2000000", "dois milhões  "},
+      {"1.000 reais", "mil   reais"},
+      {"1.0000", "um ponto zero zero zero zero "},
+      {"3,5", "três vírgula cinco "},
+      {"-5", "menos cinco "},
+      {"a - b", "a , bê"},
+      {"555-1234", " cinco cinco cinco traço um dois três quatro "},
+      {"2ª vez", "segunda  vez"},
+      {"CPF", " sêpêéfe"},
+      {"h-t", "agátraçotê"},
+      {"BR. 101", "rodovia cento e um "},
+      {"BR.", "BR."},                 // a key before a closing dot stays a word, not spelled
+      {"Dr. Silva", "Doutor Silva"},  // the first of two equal keys wins
+      {"ola.mundo", "ola ponto mundo"},
+      {"fim.", "fim."},
+      {"Ah...", "Ah... "},
+      {"?", "interrogação"},
+      {"5", "cinco"},
+      {"x", "xis"},  // a single character becomes its name, then is read
+      {"a\tb\r\nc", "abê sê"},
+      {"50%", "cinqüenta  porcento "},
+      {"guarda-chuva", "guarda-chuva"},
+      {"Às 10h30", "Às dez agá trinta "},
+      {"a1b2", "a um bê dois "},
+      {"(sim; não!)", "(sim; não!)"},
+      {"\x7F", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(N(c.in), c.out) << c.in;
+}
+
+TEST_F(NormaliseTest, EveryByteGivesBoundedOutput) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  std::string out = NormaliseText(all, abbreviations_);
+  EXPECT_LT(out.size(), all.size() * 30);
+  EXPECT_EQ(out.find('\0'), std::string::npos);
+}
+
+TEST_F(NormaliseTest, LongRunsStayLinear) {
+  std::string hyphens(10000, '-');
+  EXPECT_LT(NormaliseText(hyphens, abbreviations_).size(), 10000u * 10);
+  std::string dots(10000, '.');
+  std::string out = NormaliseText(dots, abbreviations_);
+  EXPECT_LT(out.size(), 10000u * 10);
+  EXPECT_TRUE(out.starts_with("... "));
+  std::string megabyte(1 << 20, '7');
+  EXPECT_LT(NormaliseText(megabyte, abbreviations_).size(), (1u << 20) * 20);
+}
+
+}  // namespace
+}  // namespace tessaron::frontend
