@@ -10,6 +10,7 @@
 #include "console_ui/edit_field.h"
 #include "console_ui/widget_testing.h"
 #include "speech/launcher.h"
+#include "speech/recording_launcher.h"
 
 namespace tessaron {
 namespace {
@@ -311,7 +312,9 @@ TEST_F(LineEditorTest, PlacesOutsideTheScreenAndEmptyFields) {
     EXPECT_EQ(text, c.edited);
     const ScreenShot after = Shoot();
     for (int row = 1; row <= 25; ++row) {
-      if (row != c.shown_row) EXPECT_EQ(after.Row(row), before.Row(row)) << row;
+      if (row != c.shown_row) {
+        EXPECT_EQ(after.Row(row), before.Row(row)) << row;
+      }
     }
   }
 }
