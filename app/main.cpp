@@ -10,10 +10,10 @@
 #include "app/message_voice.h"
 #include "app/messages.h"
 #include "app/translation_request.h"
+#include "base/config.h"
 #include "console/console.h"
 #include "net/socket.h"
 #include "speech/audio_device.h"
-#include "speech/config.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 

@@ -4,11 +4,11 @@
 
 #include "app/messages.h"
 #include "app/translation_response.h"
+#include "base/config.h"
 #include "base/cp1252.h"
 #include "console/clock.h"
 #include "net/receive_buffer.h"
 #include "net/socket.h"
-#include "speech/config.h"
 
 namespace tessaron {
 namespace {

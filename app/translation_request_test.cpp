@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "app/translation_response.h"
 #include "base/cp1252.h"
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
 

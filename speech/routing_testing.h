@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 
@@ -53,6 +54,7 @@ class SpeakingTest : public ::testing::Test {
 
   HeadlessConsole console_;
   std::shared_ptr<CaptureAudio> audio_;
+  TemporaryConfig config_;  // also holds the letters, sounds and diphone directories
   std::string root_;
   std::string letters_;
   std::string sounds_;

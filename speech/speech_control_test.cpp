@@ -11,6 +11,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/temporary_config.h"
 #include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
@@ -33,10 +34,7 @@ HeadlessConsole* g_console = nullptr;
 class SpeechControlTest : public ::testing::Test {
  protected:
   SpeechControlTest() {
-    char dir[] = "/tmp/speech_control_test.XXXXXX";
-    root_ = mkdtemp(dir);
-    setenv("XDG_CONFIG_HOME", (root_ + "/xdg").c_str(), 1);
-    MakeDirectories(root_ + "/xdg/korval");
+    root_ = config_.root();
     MakeDirectories(root_ + "/letras");
     MakeDirectories(root_ + "/difones");
     for (const char* name :
@@ -54,18 +52,14 @@ class SpeechControlTest : public ::testing::Test {
     CloseSynthesizer();
     ResetEngines();
     ResetSpeech();
-    unsetenv("XDG_CONFIG_HOME");
     g_console = nullptr;
-    std::filesystem::remove_all(root_);
   }
 
   // KORVAL.INI: section TRADUTOR with the directories of this fixture, then `more` (which
   // may go on with keys of TRADUTOR before its own sections).
   void Config(const std::string& more) {
-    std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-        << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_
-        << "/difones\r\n"
-        << more;
+    config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=" + root_ + "/letras\r\nDIRDIFONES=" + root_ +
+                    "/difones\r\n" + more);
   }
   std::shared_ptr<ScriptedEngine> Engine(EngineFamily family) {
     auto engine = std::make_shared<ScriptedEngine>();
@@ -80,6 +74,7 @@ class SpeechControlTest : public ::testing::Test {
 
   HeadlessConsole console_;
   std::shared_ptr<CaptureAudio> audio_;
+  TemporaryConfig config_;  // also holds the fixture's letters and diphone directories
   std::string root_;
 };
 

@@ -1,4 +1,4 @@
-#include "speech/config.h"
+#include "base/config.h"
 
 #include <optional>
 
@@ -69,8 +69,7 @@ bool WriteConfigValue(std::string_view section, std::string_view key, std::strin
   if (!FileExists(family)) {
     std::string seed;
     if (ReadWholeFile(StartupConfigFile(), &seed)) {
-      if (!MakeDirectories(FamilyConfigDirectory().substr(
-              0, FamilyConfigDirectory().size() - 1)) ||
+      if (!MakeDirectories(FamilyConfigDirectory().substr(0, FamilyConfigDirectory().size() - 1)) ||
           !ReplaceFileAtomically(family, seed)) {
         return false;
       }
