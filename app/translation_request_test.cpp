@@ -79,6 +79,9 @@ TEST(TranslatorHostTest, Split) {
       {":80", false, "", 0},
       {"a b:80", false, "", 0},
       {"host:8x", false, "", 0},
+      {"host:+80", false, "", 0},
+      {"host:-1", false, "", 0},
+      {"host:00080", true, "host", 80},
       {"host:80:81", false, "", 0},
       {"", false, "", 0},
   };
