@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written = tessaron::SetProfileValue(body, section, key, "v");
   // A plain section and key written must read back as written.
   auto plain = [](std::string_view s) {
-    if (s.empty() || s.front() == ' ' || s.back() == ' ' || s.front() == '\t' ||
-        s.back() == '\t') {
+    if (s.empty() || s.front() == ' ' || s.back() == ' ' || s.front() == '\t' || s.back() == '\t') {
       return false;
     }
     return s.find_first_of("[]=\r\n;\"'") == std::string_view::npos;

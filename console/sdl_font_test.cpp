@@ -13,7 +13,6 @@
 namespace tessaron {
 namespace {
 
-
 TEST(SdlFontTest, MissingFacesFallBackToAMonospacedFace) {
   FontFile file;
   ASSERT_TRUE(FindFontFile("No Such Face At All", 400, &file));

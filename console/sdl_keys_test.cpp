@@ -9,7 +9,6 @@
 namespace tessaron {
 namespace {
 
-
 TEST(SdlKeysTest, KeysBecomePcVirtualKeys) {
   const struct {
     SDL_Keycode keycode;
