@@ -31,8 +31,11 @@ if(TESSARON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   endif()
 endif()
 
-# Runs a fuzz target this many times on its seed corpus as part of the test suite.
+# Runs a fuzz target this many times on its seed corpus as part of the test suite, or for
+# this many seconds when that comes first: instrumented code runs slower, and the suite's time
+# must not grow with it.
 set(TESSARON_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the test suite")
+set(TESSARON_FUZZ_SMOKE_SECONDS 20 CACHE STRING "Longest time each fuzz target runs in the test suite")
 
 add_custom_target(bench)
 
@@ -76,7 +79,7 @@ function(tessaron_fuzzer name)
   endif()
   add_test(NAME fuzz.${name}
            COMMAND ${CMAKE_COMMAND} -E env
-                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_len=4096 ${dict} '${work}' '${F_CORPUS}'"
+                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_total_time=${TESSARON_FUZZ_SMOKE_SECONDS} -max_len=4096 ${dict} '${work}' '${F_CORPUS}'"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
