@@ -13,6 +13,7 @@
 
 #include "app/translation_request.h"
 #include "base/cp1252.h"
+#include "base/temporary_config.h"
 #include "console/clock.h"
 #include "console/headless.h"
 #include "net/loopback.h"

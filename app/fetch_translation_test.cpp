@@ -9,6 +9,8 @@
 #include "app/translation_request.h"
 #include "app/translation_response.h"
 #include "base/cp1252.h"
+#include "base/profile_cache.h"
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
 
@@ -151,6 +153,28 @@ TEST_F(FetchTranslationTest, SendsTheRequestAndCutsTheUtf8Page) {
                 "\r\n");
   EXPECT_EQ(status_, "HTTP/1.0 200 OK");
   EXPECT_EQ(translation_, Utf8ToCp1252("Hello, world & élève"));
+}
+
+// The settings one phrase looks up (the server, the readiness wait of each step) cost one
+// read of the configuration file; a change made between phrases is seen by the next one.
+TEST_F(FetchTranslationTest, OnePhraseReadsTheConfigurationOnce) {
+  ScriptedServer first(clock());
+  Use(first);
+  first.Write(1, std::string(kHead) + "<span>@ # @ one</span>");
+  first.Close(2);
+  uint64_t before = ProfileFileReads();
+  Fetch();
+  EXPECT_EQ(translation_, "one");
+  EXPECT_EQ(ProfileFileReads() - before, 1u);
+
+  ScriptedServer second(clock());
+  Use(second);
+  second.Write(clock().NowMs() + 1, std::string(kHead) + "<span>@ # @ two</span>");
+  second.Close(clock().NowMs() + 2);
+  before = ProfileFileReads();
+  Fetch();
+  EXPECT_EQ(translation_, "two");
+  EXPECT_EQ(ProfileFileReads() - before, 1u);
 }
 
 TEST_F(FetchTranslationTest, ErrorStatusComesBack) {

@@ -6,11 +6,13 @@
 
 #include "app/messages.h"
 #include "app/translation_response.h"
+#include "base/config.h"
 #include "base/cp1252.h"
+#include "base/setting_number.h"
+#include "console/clock.h"
 #include "net/receive_buffer.h"
 #include "net/socket.h"
 #include "net/wait_bound.h"
-#include "speech/config.h"
 
 namespace tessaron {
 namespace {
@@ -133,13 +135,12 @@ bool SplitTranslatorHost(std::string_view value, std::string* host, uint16_t* po
   *host = std::string(name);
   *port = 80;
   if (colon == std::string_view::npos) return true;
+  // Digits only: no sign, and no more than a port can have.
   std::string_view digits = value.substr(colon + 1);
-  if (digits.empty() || digits.size() > 5) return false;
-  uint32_t n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
   }
+  const int32_t n = ParseDecimalSetting(digits).value_or(0);
   if (n == 0 || n > 65535) return false;
   *port = static_cast<uint16_t>(n);
   return true;

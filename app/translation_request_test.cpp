@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "app/translation_response.h"
 #include "base/cp1252.h"
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
 
@@ -78,6 +79,9 @@ TEST(TranslatorHostTest, Split) {
       {":80", false, "", 0},
       {"a b:80", false, "", 0},
       {"host:8x", false, "", 0},
+      {"host:+80", false, "", 0},
+      {"host:-1", false, "", 0},
+      {"host:00080", true, "host", 80},
       {"host:80:81", false, "", 0},
       {"", false, "", 0},
   };

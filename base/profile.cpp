@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "base/files.h"
+#include "base/profile_cache.h"
 
 namespace tessaron {
 namespace {
@@ -40,16 +42,21 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Names compare with ASCII letters folded to upper case; other bytes as they are.
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 0x20;
-    if (y >= 'a' && y <= 'z') y -= 0x20;
-    if (x != y) return false;
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   }
   return true;
+}
+
+std::string FoldedName(std::string_view name) {
+  std::string folded(Trim(name));
+  for (char& c : folded) c = FoldCase(c);
+  return folded;
 }
 
 // The section name of a header line, or nullopt when the line is not a header.
@@ -109,6 +116,11 @@ std::string_view Unquote(std::string_view v) {
   return v;
 }
 
+std::string CutToBuffer(std::string_view value, size_t buffer_size) {
+  size_t limit = buffer_size == 0 ? 0 : buffer_size - 1;
+  return std::string(value.substr(0, std::min(limit, value.size())));
+}
+
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
@@ -119,17 +131,39 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
   size_t i = FindKey(text, lines, r, key);
   if (i == std::string_view::npos) return std::nullopt;
   std::string_view line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
-  std::string_view value = Unquote(Trim(line.substr(line.find('=') + 1)));
-  size_t limit = buffer_size == 0 ? 0 : buffer_size - 1;
-  if (value.size() > limit) value = value.substr(0, limit);
-  return std::string(value);
+  return CutToBuffer(Unquote(Trim(line.substr(line.find('=') + 1))), buffer_size);
+}
+
+ProfileIndex::ProfileIndex(std::string text) : text_(std::move(text)) {
+  const std::string_view text_view = text_;
+  // The first section of a name counts, and within it the first key: later ones are
+  // skipped, as FindSection and FindKey skip them.
+  std::unordered_map<std::string, std::string_view>* section = nullptr;
+  for (const Line& l : SplitLines(text_view)) {
+    std::string_view line = text_view.substr(l.begin, l.end - l.begin);
+    if (auto name = SectionName(line)) {
+      auto [it, added] = values_.try_emplace(FoldedName(*name));
+      section = added ? &it->second : nullptr;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (section == nullptr || eq == std::string_view::npos) continue;
+    section->try_emplace(FoldedName(line.substr(0, eq)), Unquote(Trim(line.substr(eq + 1))));
+  }
+}
+
+std::optional<std::string> ProfileIndex::Find(std::string_view section, std::string_view key,
+                                              size_t buffer_size) const {
+  auto s = values_.find(FoldedName(section));
+  if (s == values_.end()) return std::nullopt;
+  auto k = s->second.find(FoldedName(key));
+  if (k == s->second.end()) return std::nullopt;
+  return CutToBuffer(k->second, buffer_size);
 }
 
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, size_t buffer_size) {
-  std::string text;
-  if (!ReadWholeFile(path, &text)) return "";
-  return FindProfileValue(text, section, key, buffer_size).value_or("");
+  return CachedProfileValue(path, section, key, buffer_size).value_or("");
 }
 
 std::string SetProfileValue(std::string_view text, std::string_view section,
@@ -177,7 +211,9 @@ bool WriteProfileString(const std::string& path, std::string_view section,
   if (slash != std::string::npos && slash > 0 && !MakeDirectories(path.substr(0, slash))) {
     return false;
   }
-  return ReplaceFileAtomically(path, SetProfileValue(text, section, key, value));
+  const bool written = ReplaceFileAtomically(path, SetProfileValue(text, section, key, value));
+  ForgetCachedProfile(path);
+  return written;
 }
 
 }  // namespace tessaron

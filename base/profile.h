@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessaron {
 
@@ -22,8 +23,26 @@ namespace tessaron {
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
                                             std::string_view key, size_t buffer_size);
 
+// Every value of one profile text, found once, for files whose values are asked for again
+// and again. Find gives exactly what FindProfileValue gives on the same text.
+class ProfileIndex final {
+ public:
+  explicit ProfileIndex(std::string text);
+  ProfileIndex(const ProfileIndex&) = delete;
+  ProfileIndex& operator=(const ProfileIndex&) = delete;
+
+  std::optional<std::string> Find(std::string_view section, std::string_view key,
+                                  size_t buffer_size) const;
+
+ private:
+  std::string text_;
+  // Section name, then key, both in upper case; the value points into text_.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string_view>> values_;
+};
+
 // Reads one value from the profile file at path. A missing or unreadable file, section or
-// key gives the empty string.
+// key gives the empty string. The file is read through CachedProfileValue
+// (base/profile_cache.h), so asking again costs no read while it is unchanged.
 std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::string_view key, size_t buffer_size = 255);
 

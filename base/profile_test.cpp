@@ -6,15 +6,20 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "base/files.h"
 
 namespace tessaron {
 namespace {
 
+// Reads through FindProfileValue, and checks that ProfileIndex finds the same.
 std::string Find(const std::string& text, const char* section, const char* key,
                  size_t buffer = 255) {
-  return FindProfileValue(text, section, key, buffer).value_or("<missing>");
+  std::optional<std::string> value = FindProfileValue(text, section, key, buffer);
+  EXPECT_EQ(ProfileIndex(text).Find(section, key, buffer), value)
+      << "index differs for " << section << "/" << key;
+  return value.value_or("<missing>");
 }
 
 TEST(ProfileReadTest, Rules) {

@@ -2,6 +2,9 @@
 # to declare its tests, benchmarks and fuzz targets the same way.
 
 add_compile_options(-Wall -Wextra)
+if(TESSARON_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(TESSARON_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
@@ -21,11 +24,18 @@ if(TESSARON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   unset(CMAKE_REQUIRED_FLAGS)
   if(TESSARON_LIBFUZZER_WORKS)
     set(TESSARON_HAVE_LIBFUZZER ON)
+    # Coverage instrumentation for all the code a fuzz target exercises, not only its
+    # harness: without it libFuzzer sees a few dozen edges and mutates blindly. The
+    # libFuzzer runtime itself is linked into the fuzz targets alone.
+    add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
 endif()
 
-# Runs a fuzz target this many times on its seed corpus as part of the test suite.
+# Runs a fuzz target this many times on its seed corpus as part of the test suite, or for
+# this many seconds when that comes first: instrumented code runs slower, and the suite's time
+# must not grow with it.
 set(TESSARON_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the test suite")
+set(TESSARON_FUZZ_SMOKE_SECONDS 20 CACHE STRING "Longest time each fuzz target runs in the test suite")
 
 add_custom_target(bench)
 
@@ -49,11 +59,12 @@ function(tessaron_bench name)
   add_dependencies(bench ${name})
 endfunction()
 
-# tessaron_fuzzer(<name> SOURCE <file> LIBS <libs...> CORPUS <seed dir>)
-# A libFuzzer target; the test suite runs it briefly on its seed corpus (label "fuzz").
-# Run it longer by hand:  build-asan/fuzz/<name> -runs=1000000 <seed dir>
+# tessaron_fuzzer(<name> SOURCE <file> LIBS <libs...> CORPUS <seed dir> [DICT <file>])
+# A libFuzzer target; the test suite runs it briefly on its seed corpus (label "fuzz"), with
+# its dictionary of the input's keywords when it has one.
+# Run it longer by hand:  build-asan/fuzz/<name> -runs=1000000 -dict=<file> <work dir> <seed dir>
 function(tessaron_fuzzer name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS" ${ARGN})
   if(NOT TESSARON_HAVE_LIBFUZZER)
     return()
   endif()
@@ -62,9 +73,13 @@ function(tessaron_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS} -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   set(work ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus)
+  set(dict "")
+  if(F_DICT)
+    set(dict "-dict='${F_DICT}'")
+  endif()
   add_test(NAME fuzz.${name}
            COMMAND ${CMAKE_COMMAND} -E env
-                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_len=4096 '${work}' '${F_CORPUS}'"
+                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_total_time=${TESSARON_FUZZ_SMOKE_SECONDS} -max_len=4096 ${dict} '${work}' '${F_CORPUS}'"
                    $<TARGET_FILE:${name}>)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

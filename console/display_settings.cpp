@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/profile.h"
+#include "base/setting_number.h"
 
 namespace tessaron {
 
@@ -38,13 +39,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // A value of the profile as the settings see it: nullopt for a missing key gives the
@@ -92,32 +86,6 @@ void ParseColorTable(std::string text, std::array<uint8_t, 16>* remap) {
 Rgb NibbleColor(const DisplaySettings& settings, int nibble) {
   uint8_t index = settings.color_remap[nibble & 0x0F];
   return index < 16 ? kConsolePalette[index] : Rgb{0, 0, 0};
-}
-
-int64_t ParseProfileNumber(std::string_view text, bool* clean) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  // Wrapping 32-bit arithmetic: absurdly long numbers give some value, never overflow.
-  uint32_t value = 0;
-  size_t digits = 0;
-  for (; i < text.size(); ++i, ++digits) {
-    int d = HexDigit(text[i]);
-    if (d < 0 || d >= base) break;
-    value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
-  }
-  if (clean) *clean = digits > 0 && i == text.size();
-  int64_t v = static_cast<int32_t>(value);
-  return negative ? -v : v;
 }
 
 DisplaySettings ParseDisplaySettings(std::string_view profile_text, WorkArea work_area) {

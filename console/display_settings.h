@@ -45,13 +45,6 @@ struct DisplaySettings {
 // The colour of attribute nibble `nibble` (0..15) under `settings`' remapping.
 Rgb NibbleColor(const DisplaySettings& settings, int nibble);
 
-// The whole number at the start of `text` with the family's rules: leading blanks skipped,
-// an optional sign, "$", "x" or "0x" for hexadecimal, digits up to the first character that
-// does not belong to the number (the digits read so far give the value, 0 when none).
-// `clean` (optional) tells whether the text held the number and nothing else after the
-// leading blanks: at least one digit and no character after the last one.
-int64_t ParseProfileNumber(std::string_view text, bool* clean = nullptr);
-
 // Settings from the text of a profile file (cp1252) and the work area.
 DisplaySettings ParseDisplaySettings(std::string_view profile_text, WorkArea work_area);
 

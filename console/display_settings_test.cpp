@@ -114,37 +114,6 @@ TEST(DisplaySettingsTest, ZoomBrailleFontFaceAndWeight) {
   EXPECT_EQ(Parse("PESOLETRA=400").font_weight, 400);
 }
 
-TEST(DisplaySettingsTest, NumberRules) {
-  static const struct {
-    const char* text;
-    int64_t value;
-    bool clean;
-  } kCases[] = {
-      {"12", 12, true},
-      {"  12", 12, true},
-      {"+7", 7, true},
-      {"-3", -3, true},
-      {"$1f", 31, true},
-      {"x1F", 31, true},
-      {"0x10", 16, true},
-      {"12ab", 12, false},
-      {"12 ", 12, false},
-      {"", 0, false},
-      {"abc", 0, false},
-      {"$", 0, false},
-      {"-", 0, false},
-      {"0x", 0, false},
-      {"007", 7, true},
-      {"0xg", 0, false},
-      {"99999999999999999999", static_cast<int32_t>(uint32_t(1661992959)), true},
-  };
-  for (const auto& c : kCases) {
-    bool clean = !c.clean;
-    EXPECT_EQ(ParseProfileNumber(c.text, &clean), c.value) << c.text;
-    EXPECT_EQ(clean, c.clean) << c.text;
-  }
-}
-
 TEST(DisplaySettingsTest, RemappedColoursAboveFifteenShowBlack) {
   DisplaySettings s = Parse("TABCORES=4,200");
   Rgb red = NibbleColor(s, 0);

@@ -23,8 +23,6 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/console_core.h"
-#include "console/sdl_font.h"
-#include "console/sdl_keys.h"
 
 // SDL's video start asks the session bus for an input method; libdbus keeps a buffer from
 // that attempt that it frees only at its own shutdown, which SDL leaves to SDL_Quit.
@@ -35,125 +33,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-// ---------------------------------------------------------------------------------------
-// Key mapping, without a display.
-
-TEST(SdlKeysTest, KeysBecomePcVirtualKeys) {
-  const struct {
-    SDL_Keycode keycode;
-    SDL_Scancode scancode;
-    uint16_t mods;
-    int vk;
-  } kCases[] = {
-      {SDLK_LEFT, SDL_SCANCODE_LEFT, 0, kVkLeft},
-      {SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, kVkInsert},
-      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, kVkEnter},
-      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, kVkEnter},
-      {SDLK_a, SDL_SCANCODE_A, 0, 'A'},
-      {SDLK_F1, SDL_SCANCODE_F1, 0, kVkF1},
-      {SDLK_F12, SDL_SCANCODE_F12, KMOD_LALT, kVkF12},
-      {SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_RCTRL, kVkBreak},  // Ctrl+Pause/Break
-      {SDLK_PAUSE, SDL_SCANCODE_PAUSE, 0, kVkPause},
-      {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, kVkEscape},
-      {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, kVkBackspace},
-      {SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, kVkAlt},
-      // The layout names letters: the A key of a French keyboard is where US has Q.
-      {SDLK_a, SDL_SCANCODE_Q, 0, 'A'},
-      // Its digit row types symbols, but the keys are still the digits.
-      {'&', SDL_SCANCODE_1, 0, '1'},
-      {SDLK_0, SDL_SCANCODE_0, 0, '0'},
-      // A Cyrillic layout: the key's place decides.
-      {0x444, SDL_SCANCODE_A, 0, 'A'},
-      // The keypad follows Num Lock.
-      {SDLK_KP_4, SDL_SCANCODE_KP_4, 0, kVkLeft},
-      {SDLK_KP_0, SDL_SCANCODE_KP_0, 0, kVkInsert},
-      {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, kVkDelete},
-      {SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM, 96 + 4},
-      {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0, kVkNone},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(SdlKeyToVirtualKey(c.keycode, c.scancode, c.mods), c.vk)
-        << "keycode " << c.keycode << " scancode " << c.scancode << " mods " << c.mods;
-  }
-}
-
-TEST(SdlKeysTest, ModifiersAndWhichTextIsTyped) {
-  const struct {
-    uint16_t sdl_mods;
-    uint8_t mods;
-    bool typed;
-  } kCases[] = {
-      {0, 0, true},
-      {KMOD_LSHIFT, kModShift, true},
-      {KMOD_RCTRL, kModCtrl, false},  // Ctrl+letter is a command
-      {KMOD_LALT, kModAlt, false},    // so is the left Alt
-      {KMOD_LALT | KMOD_LCTRL, kModAlt | kModCtrl, false},
-      {KMOD_RALT, kModAltGr, true},  // AltGr types characters
-      {KMOD_MODE, kModAltGr, true},
-      {KMOD_RALT | KMOD_LSHIFT, kModAltGr | kModShift, true},
-      {KMOD_RALT | KMOD_LCTRL, kModAltGr | kModCtrl, true},
-      {KMOD_RALT | KMOD_LALT, kModAltGr | kModAlt, true},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(SdlModsToKeyMods(c.sdl_mods), c.mods) << c.sdl_mods;
-    EXPECT_EQ(SdlTextIsTyped(c.sdl_mods), c.typed) << c.sdl_mods;
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Fonts, without a display.
-
-TEST(SdlFontTest, MissingFacesFallBackToAMonospacedFace) {
-  FontFile file;
-  ASSERT_TRUE(FindFontFile("No Such Face At All", 400, &file));
-  EXPECT_EQ(file.family, "DejaVu Sans Mono");
-  EXPECT_FALSE(file.path.empty());
-
-  ASSERT_TRUE(FindFontFile("", 0, &file));  // the system's choice
-  EXPECT_FALSE(file.path.empty());
-
-  // Bold comes from the bold file, or is made when the face has none.
-  ASSERT_TRUE(FindFontFile("DejaVu Sans Mono", 700, &file));
-  EXPECT_TRUE(file.path.find("Bold") != std::string::npos || file.needs_bold) << file.path;
-}
-
-TEST(SdlFontTest, CellsHaveTheConfiguredSize) {
-  ASSERT_EQ(TTF_Init(), 0);
-  DisplaySettings settings;  // "Lucida Console" 13 x 28, bold: falls back when missing
-  std::unique_ptr<CellFont> font = CellFont::Open(settings);
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->cell_width(), 13);
-  EXPECT_GE(font->cell_height(), 28);
-  EXPECT_LE(font->cell_height(), 32);
-  EXPECT_GT(font->ascent(), 14);
-  EXPECT_LT(font->ascent(), 28);
-
-  SDL_Surface* glyph = font->RenderCell('M');
-  ASSERT_NE(glyph, nullptr);
-  EXPECT_EQ(glyph->w, 13);
-  EXPECT_EQ(glyph->h, font->cell_height());
-  int inked = 0;
-  for (int y = 0; y < glyph->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph->pixels) +
-                                                      y * glyph->pitch);
-    for (int x = 0; x < glyph->w; ++x) inked += (row[x] >> 24) > 128;
-  }
-  EXPECT_GT(inked, 20);
-  SDL_FreeSurface(glyph);
-  EXPECT_EQ(font->RenderCell(' '), nullptr);
-  EXPECT_EQ(font->RenderCell(0x81), nullptr);  // undefined in cp1252
-
-  // Without a configured width the face's own width is the cell's; odd sizes are bounded.
-  settings.font_width = 0;
-  settings.font_height = 1000000;
-  font = CellFont::Open(settings);
-  ASSERT_NE(font, nullptr);
-  EXPECT_GT(font->cell_width(), 0);
-  EXPECT_LE(font->cell_height(), 480);
-  font.reset();
-  TTF_Quit();
-}
 
 // ---------------------------------------------------------------------------------------
 // A private X server.

@@ -26,7 +26,7 @@
 #include "frontend/normalise.h"
 #include "frontend/prosody.h"
 #include "frontend/transcribe.h"
-#include "synth/g2p_compare.h"
+#include "tools/g2p_compare.h"
 
 extern char** environ;
 

@@ -69,29 +69,4 @@ int ConnectLoopback(uint16_t port) {
   return fd;
 }
 
-TemporaryConfig::TemporaryConfig(std::string_view ini_text) {
-  const char* old = getenv("XDG_CONFIG_HOME");
-  had_xdg_ = old != nullptr;
-  if (had_xdg_) old_xdg_ = old;
-  char pattern[] = "/tmp/tessaron-net-config.XXXXXX";
-  root_ = mkdtemp(pattern);
-  setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
-  MakeDirectories(root_ + "/korval");
-  Rewrite(ini_text);
-}
-
-TemporaryConfig::~TemporaryConfig() {
-  if (had_xdg_) {
-    setenv("XDG_CONFIG_HOME", old_xdg_.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
-void TemporaryConfig::Rewrite(std::string_view ini_text) {
-  ReplaceFileAtomically(root_ + "/korval/KORVAL.INI", ini_text);
-}
-
 }  // namespace tessaron

@@ -1,6 +1,6 @@
 // Test fixtures for code that talks to servers: a listening socket on 127.0.0.1 that the
 // test scripts by hand (usually from FakeClock alarms, so the "server" acts while the code
-// under test waits and no thread is needed), and a private KORVAL.INI for the settings.
+// under test waits and no thread is needed).
 #ifndef TESSARON_NET_LOOPBACK_H_
 #define TESSARON_NET_LOOPBACK_H_
 
@@ -36,22 +36,6 @@ std::string ReadAvailable(int fd);
 size_t WriteSome(int fd, std::string_view data);
 // A connected client socket to 127.0.0.1:port made without the code under test; -1 on error.
 int ConnectLoopback(uint16_t port);
-
-// A KORVAL.INI of the test's own in a fresh family directory (XDG_CONFIG_HOME); removed,
-// and the variable restored, at the end.
-class TemporaryConfig final {
- public:
-  explicit TemporaryConfig(std::string_view ini_text);
-  ~TemporaryConfig();
-  TemporaryConfig(const TemporaryConfig&) = delete;
-  TemporaryConfig& operator=(const TemporaryConfig&) = delete;
-  void Rewrite(std::string_view ini_text);
-
- private:
-  std::string root_;
-  std::string old_xdg_;
-  bool had_xdg_ = false;
-};
 
 }  // namespace tessaron
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
 #include "net/socket.h"

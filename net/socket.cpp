@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 
+#include "base/config.h"
+#include "base/setting_number.h"
 #include "console/clock.h"
 #include "console/console.h"
-#include "speech/config.h"
 
 namespace tessaron {
 namespace {
@@ -42,14 +42,7 @@ bool PollFor(int socket, short events, int64_t wait_us) {
 // An integer as the setting holds it (an optional sign and decimal digits, within 32 bits);
 // anything else is the default.
 int32_t ReadNetTimeout() {
-  std::string value = ConfigValue("KORVAL", "TIMEOUT_REDE");
-  const char* first = value.data();
-  const char* last = first + value.size();
-  if (first != last && *first == '+') ++first;
-  int32_t result = 0;
-  auto [end, error] = std::from_chars(first, last, result);
-  if (first == last || error != std::errc() || end != last) return kDefaultNetTimeout;
-  return result;
+  return ParseDecimalSetting(ConfigValue("KORVAL", "TIMEOUT_REDE")).value_or(kDefaultNetTimeout);
 }
 
 // Returns the milliseconds that passed: the turn ends early when the socket becomes ready

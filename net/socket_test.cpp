@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/temporary_config.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "net/loopback.h"

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/config.h"
 #include "base/paths.h"
 #include "console/console.h"
-#include "speech/config.h"
 #include "speech/launcher.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"

@@ -1,8 +1,5 @@
 #include "speech/routing_testing.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include "base/files.h"
@@ -40,30 +37,23 @@ bool IsBuzz(const std::vector<uint8_t>& bytes) {
 
 SpeakingTest::SpeakingTest(const std::string& tradutor_keys, const std::string& speed_keys,
                            const std::string& more_sections) {
-  char dir[] = "/tmp/speaking_test.XXXXXX";
-  root_ = mkdtemp(dir);
+  root_ = config_.root();
   letters_ = root_ + "/letras/";
   sounds_ = root_ + "/sons/";
-  setenv("XDG_CONFIG_HOME", (root_ + "/xdg").c_str(), 1);
-  MakeDirectories(root_ + "/xdg/korval");
   MakeDirectories(root_ + "/letras");
   MakeDirectories(root_ + "/sons");
   MakeDirectories(root_ + "/difones");
   for (const char* name : {"VOZ.IND", "VOZ.DIF", "regras.rgr", "portug.exc"}) {
     std::ofstream(root_ + "/difones/" + name);
   }
-  std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-      << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_ << "/difones\r\n"
-      << tradutor_keys << "[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n"
-      << speed_keys << more_sections;
+  config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=" + root_ + "/letras\r\nDIRDIFONES=" + root_ +
+                  "/difones\r\n" + tradutor_keys + "[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n" +
+                  speed_keys + more_sections);
 }
 
 void SpeakingTest::SetUp() { ASSERT_EQ(InitSpeech(3, sounds_, nullptr), 0); }
 
-SpeakingTest::~SpeakingTest() {
-  unsetenv("XDG_CONFIG_HOME");
-  std::filesystem::remove_all(root_);
-}
+SpeakingTest::~SpeakingTest() = default;
 
 void SpeakingTest::Record(const std::string& name, size_t length) {
   auto it = values_.find(name);

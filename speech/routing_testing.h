@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/test_runtime.h"
@@ -52,6 +53,7 @@ class SpeakingTest : public ::testing::Test {
   int64_t HeardAt(size_t n) const;
   int64_t Now() { return console_.clock().NowMs(); }
 
+  TemporaryConfig config_;  // also holds the letters, sounds and diphone directories
   TestRuntime rt_;
   HeadlessConsole& console_ = rt_.console;
   std::shared_ptr<CaptureAudio> audio_ = rt_.audio;

@@ -3,13 +3,12 @@
 // block at once: how many times faster than real time speech is made. The goal is at least
 // 500 times; the counter "x_real_time" is seconds of sound made per second of work.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "speech/capture_audio.h"
 #include "speech/routing.h"
@@ -46,12 +45,10 @@ void BM_SpeakText(benchmark::State& state) {
     state.SkipWithError(("no voice data under " + DataRoot()).c_str());
     return;
   }
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / "speak_text_bench";
-  std::filesystem::create_directories(home / "korval");
-  std::filesystem::copy_file(config, home / "korval" / "KORVAL.INI",
-                             std::filesystem::copy_options::overwrite_existing);
-  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  std::string config_text;
+  ReadWholeFile(config, &config_text);
   {
+    TemporaryConfig family(config_text);
     TestRuntime rt;
     std::shared_ptr<CaptureAudio> audio = rt.audio;
     audio->finish_at_once = true;
@@ -75,8 +72,6 @@ void BM_SpeakText(benchmark::State& state) {
     state.counters["sound_s"] = sound_seconds / static_cast<double>(state.iterations());
     EndSpeech();
   }
-  unsetenv("XDG_CONFIG_HOME");
-  std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_SpeakText)->Unit(benchmark::kMillisecond);
 

@@ -9,13 +9,12 @@
 #include <random>
 #include <string_view>
 
-#include "base/files.h"
+#include "base/config.h"
 #include "base/paths.h"
 #include "base/pcm_format.h"
-#include "base/profile.h"
+#include "base/setting_number.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
-#include "speech/config.h"
 #include "speech/speech_state.h"
 #include "speech/wave_player.h"
 #include "synth/speak_phonemes.h"
@@ -29,24 +28,7 @@ constexpr size_t kBuzzSamples = 512;
 
 // A decimal integer with an optional sign filling the whole value; `fallback` otherwise.
 int ConfigInt(std::string_view text, int fallback) {
-  if (text.empty()) return fallback;
-  char* end = nullptr;
-  const std::string s(text);
-  if (!(s[0] == '-' || s[0] == '+' || (s[0] >= '0' && s[0] <= '9'))) return fallback;
-  errno = 0;
-  const long value = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0' || end == s.c_str() || errno == ERANGE || value < INT32_MIN ||
-      value > INT32_MAX) {
-    return fallback;
-  }
-  return static_cast<int>(value);
-}
-
-// The digits before the first non-digit (with a sign); 0 when there are none.
-int LeadingInt(std::string_view text) {
-  size_t end = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-  while (end < text.size() && end < 10 && text[end] >= '0' && text[end] <= '9') ++end;
-  return ConfigInt(text.substr(0, end), 0);
+  return ParseDecimalSetting(text).value_or(fallback);
 }
 
 // A flag is on when its value is not empty and does not begin with "N" or "n".
@@ -99,7 +81,7 @@ void SpeechControl::LoadSpeedSettings(int speed) {
   auto value = [&n](const char* key) { return ConfigValue("SINTETIZADOR", key + n); };
   synth_.SetDatabaseName(value("DIFONES").substr(0, 8));
   DiphoneTiming timing;
-  timing.cut = LeadingInt(value("CORTEFON"));
+  timing.cut = LeadingDecimal(value("CORTEFON"));
   timing.least_length = ConfigInt(value("SOBRAFON"), 0);
   timing.word_gap = ConfigInt(value("INTERPAL"), 0);
   synth_.SetTiming(timing);

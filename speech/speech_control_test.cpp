@@ -11,6 +11,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/temporary_config.h"
 #include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
@@ -32,10 +33,7 @@ namespace {
 class SpeechControlTest : public ::testing::Test {
  protected:
   SpeechControlTest() {
-    char dir[] = "/tmp/speech_control_test.XXXXXX";
-    root_ = mkdtemp(dir);
-    setenv("XDG_CONFIG_HOME", (root_ + "/xdg").c_str(), 1);
-    MakeDirectories(root_ + "/xdg/korval");
+    root_ = config_.root();
     MakeDirectories(root_ + "/letras");
     MakeDirectories(root_ + "/difones");
     for (const char* name :
@@ -43,18 +41,11 @@ class SpeechControlTest : public ::testing::Test {
       std::ofstream(root_ + "/difones/" + name);
     }
   }
-  ~SpeechControlTest() override {
-    unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(root_);
-  }
-
   // KORVAL.INI: section TRADUTOR with the directories of this fixture, then `more` (which
   // may go on with keys of TRADUTOR before its own sections).
   void Config(const std::string& more) {
-    std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-        << "[TRADUTOR]\r\nDIRLETRAS=" << root_ << "/letras\r\nDIRDIFONES=" << root_
-        << "/difones\r\n"
-        << more;
+    config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=" + root_ + "/letras\r\nDIRDIFONES=" + root_ +
+                    "/difones\r\n" + more);
   }
   std::shared_ptr<ScriptedEngine> Engine(EngineFamily family) {
     auto engine = std::make_shared<ScriptedEngine>();
@@ -67,6 +58,7 @@ class SpeechControlTest : public ::testing::Test {
   }
   int64_t Now() { return console_.clock().NowMs(); }
 
+  TemporaryConfig config_;  // also holds the fixture's letters and diphone directories
   TestRuntime rt_;
   HeadlessConsole& console_ = rt_.console;
   std::shared_ptr<CaptureAudio> audio_ = rt_.audio;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "base/temporary_config.h"
 #include "synth/synthesizer.h"
 
 namespace tessaron {
@@ -27,7 +28,6 @@ class SynthDataTest : public ::testing::Test {
     diphones_ = root_ + "/som/difones";
     fs::create_directories(letters_);
     fs::create_directories(diphones_);
-    fs::create_directories(root_ + "/config/korval");
     Write(diphones_ + "/regras.rgr", "(A)=a\n(K)=k\n");
     Write(diphones_ + "/portug.exc", "casa=kaza|obs\n");
     Write(diphones_ + "/DIFONES.IND", EncodeIndexRecord("$KA", UnitRecord{4, 10}) +
@@ -35,19 +35,18 @@ class SynthDataTest : public ::testing::Test {
     Write(diphones_ + "/DIFONES.DIF", "0123456789");
     Write(diphones_ + "/.IND", "");
     setenv("TESSARON_DATA_ROOT", root_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     SetDatabaseName("DIFONES");
   }
   void TearDown() override {
     unsetenv("TESSARON_DATA_ROOT");
-    unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(root_);
   }
   void Write(const std::string& path, const std::string& text) {
     ASSERT_TRUE(ReplaceFileAtomically(path, text));
   }
-  void Configure(const std::string& ini) { Write(root_ + "/config/korval/KORVAL.INI", ini); }
+  void Configure(const std::string& ini) { config_.Rewrite(ini); }
 
+  TemporaryConfig config_;
   NativeSynthesizer synth_;
   std::string root_, letters_, diphones_;
 };

@@ -5,7 +5,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
-#include "base/profile.h"
+#include "base/profile_cache.h"
 
 namespace tessaron {
 namespace {
@@ -15,10 +15,9 @@ constexpr size_t kDirectoryBuffer = 80;
 
 // One rule for both directories: only a missing key takes the installed default.
 std::string DirectorySetting(std::string_view key, const char* default_under_root) {
-  std::string text;
-  if (ReadWholeFile(FamilyConfigFile(), &text)) {
-    if (std::optional<std::string> dir = FindProfileValue(text, "TRADUTOR", key, kDirectoryBuffer))
-      return *dir;
+  if (std::optional<std::string> dir =
+          CachedProfileValue(FamilyConfigFile(), "TRADUTOR", key, kDirectoryBuffer)) {
+    return *dir;
   }
   return DataRoot() + default_under_root;
 }

@@ -2,8 +2,8 @@
 //
 // Two copies may exist: the family copy in FamilyConfigDirectory() and one in the start-up
 // directory. The family copy is read whenever it exists; the start-up copy is the fallback.
-#ifndef TESSARON_SPEECH_CONFIG_H_
-#define TESSARON_SPEECH_CONFIG_H_
+#ifndef TESSARON_BASE_CONFIG_H_
+#define TESSARON_BASE_CONFIG_H_
 
 #include <string>
 #include <string_view>
@@ -36,4 +36,4 @@ bool WriteConfigValue(std::string_view section, std::string_view key, std::strin
 
 }  // namespace tessaron
 
-#endif  // TESSARON_SPEECH_CONFIG_H_
+#endif  // TESSARON_BASE_CONFIG_H_

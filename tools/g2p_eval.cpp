@@ -28,11 +28,11 @@
 #include "base/profile.h"
 #include "synth/diphone_index.h"
 #include "synth/exceptions.h"
-#include "synth/g2p_compare.h"
 #include "synth/rules.h"
 #include "synth/synthesizer.h"
 #include "synth/text_to_phonemes.h"
 #include "synth/units.h"
+#include "tools/g2p_compare.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "speech/config.h"
+#include "base/config.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/temporary_config.h"
 
 namespace tessaron {
 namespace {
@@ -15,28 +16,21 @@ namespace {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/config_test.XXXXXX";
-    root_ = mkdtemp(tmpl);
-    setenv("XDG_CONFIG_HOME", (root_ + "/xdg").c_str(), 1);
+    root_ = config_.root();
     MakeDirectories(root_ + "/start");
     SetStartupDirectory(root_ + "/start");
   }
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    std::system(("rm -rf '" + root_ + "'").c_str());
-  }
-  void Family(const std::string& text) {
-    MakeDirectories(root_ + "/xdg/korval");
-    std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary) << text;
-  }
+  void Family(const std::string& text) { config_.Rewrite(text); }
+  // The start-up copy, written in place as an editor would.
   void Startup(const std::string& text) {
     std::ofstream(root_ + "/start/KORVAL.INI", std::ios::binary) << text;
   }
+  TemporaryConfig config_;
   std::string root_;
 };
 
 TEST_F(ConfigTest, FamilyDirectoryFollowsXdgThenHome) {
-  EXPECT_EQ(FamilyConfigDirectory(), root_ + "/xdg/korval/");
+  EXPECT_EQ(FamilyConfigDirectory(), root_ + "/korval/");
   setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
   std::string home = getenv("HOME") ? getenv("HOME") : "";
   setenv("HOME", "/home/someone", 1);
@@ -97,7 +91,7 @@ TEST_F(ConfigTest, FirstWriteCopiesTheStartupFile) {
   ASSERT_TRUE(WriteConfigValue("TESSARON", "VOZ", "2"));
   EXPECT_EQ(ConfigValue("SINTETIZADOR", "DIFONES3"), "brdif");
   EXPECT_EQ(ConfigValue("TESSARON", "VOZ"), "2");
-  EXPECT_EQ(ConfigFilePath(), root_ + "/xdg/korval/KORVAL.INI");
+  EXPECT_EQ(ConfigFilePath(), root_ + "/korval/KORVAL.INI");
 }
 
 TEST_F(ConfigTest, WriteWithoutAnyFileCreatesFamilyCopy) {

@@ -1,4 +1,4 @@
-#include "speech/config.h"
+#include "base/config.h"
 
 #include <optional>
 

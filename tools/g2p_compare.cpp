@@ -1,4 +1,4 @@
-#include "synth/g2p_compare.h"
+#include "tools/g2p_compare.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,15 +3,16 @@
 // would be heard as noise or as a gap). Needs the data the build records under DataRoot();
 // without it the test says so and is skipped.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/messages.h"
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/temporary_config.h"
 #include "console/headless.h"
 #include "speech/number_words.h"
 #include "speech/numbers.h"
@@ -35,18 +36,15 @@ class MessageSpeechTest : public ::testing::Test {
     if (!FileExists(config) || !std::filesystem::is_directory(DataRoot() + "/som/letras")) {
       GTEST_SKIP() << "no voice data under " << DataRoot() << " (built by target voice_data)";
     }
-    char dir[] = "/tmp/message_speech_test.XXXXXX";
-    home_ = mkdtemp(dir);
-    std::filesystem::create_directories(home_ + "/korval");
-    std::filesystem::copy_file(config, home_ + "/korval/KORVAL.INI");
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(config, &text));
+    config_.emplace(text);
     ASSERT_EQ(InitSpeech(3, "", nullptr), 0);
   }
   void TearDown() override {
-    if (home_.empty()) return;
+    if (!config_) return;
     EndSpeech();
-    unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(home_);
+    config_.reset();
   }
 
   bool HasRecording(const std::string& name) {
@@ -97,9 +95,9 @@ class MessageSpeechTest : public ::testing::Test {
     return missing;
   }
 
+  std::optional<TemporaryConfig> config_;
   TestRuntime rt_;
   std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
-  std::string home_;
 };
 
 TEST_F(MessageSpeechTest, EveryMessageIsHeardWithoutFallbacks) {

@@ -19,8 +19,8 @@
 // syllable is not counted as nasal; e~ i before a consonant is e~; espeak's epenthetic
 // @ and its secondary stress are dropped. Stress is compared for words of two syllables
 // or more, where it is a property of one vowel.
-#ifndef TESSARON_SYNTH_G2P_COMPARE_H_
-#define TESSARON_SYNTH_G2P_COMPARE_H_
+#ifndef TESSARON_TOOLS_G2P_COMPARE_H_
+#define TESSARON_TOOLS_G2P_COMPARE_H_
 
 #include <string>
 #include <string_view>
@@ -55,4 +55,4 @@ WordScore CompareWord(const Transcription& ours, const Transcription& reference)
 
 }  // namespace tessaron
 
-#endif  // TESSARON_SYNTH_G2P_COMPARE_H_
+#endif  // TESSARON_TOOLS_G2P_COMPARE_H_
