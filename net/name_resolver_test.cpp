@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/temporary_config.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "net/loopback.h"
