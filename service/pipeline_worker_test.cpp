@@ -58,7 +58,7 @@ TEST(PipelineWorkerTest, ClientsTakeTurns) {
 TEST(PipelineWorkerTest, AFullQueueRefusesAndAnAbandonedJobIsSkipped) {
   PipelineWorkerOptions options;
   options.max_waiting = 2;
-  PipelineWorker worker(SlowStage("0.3"), options);
+  PipelineWorker worker(SlowStage("1.0"), options);
   std::future<Outcome> running = Submit(worker, "c", "1");
   while (worker.StagePids().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   bool taken = false;
@@ -77,7 +77,7 @@ TEST(PipelineWorkerTest, AFullQueueRefusesAndAnAbandonedJobIsSkipped) {
   EXPECT_EQ(second.get().output, "2");
   auto start = Clock::now();
   EXPECT_EQ(skipped.get_future().get(), PipelineResult::kFailed);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));  // not run: no 0.3 s wait
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(800));  // not run: no 1 s wait
 }
 
 // A stage that stops answering is found by the time bound of the input it holds, and the

@@ -347,9 +347,8 @@ TEST_F(SpeechControlTest, StartUpFailuresAreReturnedWithTheirText) {
 TEST_F(SpeechControlTest, AnEmptyLettersDirectoryIsTheSameForRecordingsAndLetters) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(root_);
-  std::ofstream(root_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
-      << "[TRADUTOR]\r\nDIRLETRAS=\r\nDIRDIFONES=" << root_ << "/difones\r\n"
-      << kSpeeds;
+  config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=\r\nDIRDIFONES=" + root_ + "/difones\r\n" +
+                  kSpeeds);
   ASSERT_EQ(InitSpeech(3, ""), 0);
   EXPECT_EQ(Speech().letters_directory(), "");
   EXPECT_EQ(Synthesizer().letters_dir(), "");
