@@ -23,6 +23,8 @@ constexpr int kMinRate = 80;
 constexpr int kMaxRate = 450;
 constexpr int kMinPitch = 0;
 constexpr int kMaxPitch = 100;
+constexpr int kDefaultRate = espeakRATE_NORMAL;
+constexpr int kDefaultPitch = 50;
 
 // Synthesis runs on the program's thread, one piece of text per call, while earlier pieces
 // play. The first piece of a new text is short so its first samples are queued within a few
@@ -113,8 +115,9 @@ class EspeakAdapter final : public EngineAdapter {
       return false;
     }
     espeak_SetSynthCallback(CollectSamples);
-    if (speed != 0) SetRate(speed);
-    if (pitch != 0) SetPitch(pitch);
+    // 0 keeps the voice's default; espeak-ng itself keeps the last open's settings.
+    SetRate(speed != 0 ? speed : kDefaultRate);
+    SetPitch(pitch != 0 ? pitch : kDefaultPitch);
     open_ = true;
     return true;
   }

@@ -111,7 +111,9 @@ TEST_F(SpeechdAdapterTest, SpeaksPlainTextInOrderAndReportsTheEnd) {
   ASSERT_GE(spoken.size(), 3u);
   const size_t n = spoken.size();
   EXPECT_EQ(spoken[n - 3], "um");
-  EXPECT_EQ(spoken[n - 2], "<b>dois</b> & tr\xC3\xAAs");
+  // The module recodes the dispatcher's UTF-8 to ISO-8859-1 for its command, which gives
+  // back "\xEA" only when the adapter sent "\xEA" as UTF-8.
+  EXPECT_EQ(spoken[n - 2], "<b>dois</b> & tr\xEAs");
 }
 
 TEST_F(SpeechdAdapterTest, StopCancelsWhatThisConnectionQueued) {
