@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t max_piece = 4 + data[0] % 200;
     size_t covered = 0;
     while (covered < text.size()) {
-      const size_t piece = tessaron::EnginePieceLength(std::string_view(text).substr(covered),
-                                                       max_piece);
+      const size_t piece =
+          tessaron::EnginePieceLength(std::string_view(text).substr(covered), max_piece);
       if (piece == 0 || piece > max_piece) std::abort();
       if (!ValidUtf8WithoutControls(std::string_view(text).substr(covered, piece))) std::abort();
       covered += piece;

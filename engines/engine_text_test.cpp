@@ -15,10 +15,12 @@ TEST(EngineTextTest, PlainUtf8WithMarkupKeptAndControlsBlanked) {
       {"", ""},
       {"a < b & c", "a < b & c"},
       {"<speak>x</speak>", "<speak>x</speak>"},
-      {"\xE7\xE3o", "\xC3\xA7\xC3\xA3o"},       // ção
-      {"\x80", "\xE2\x82\xAC"},                 // euro sign
-      {"a\x81" "b", "a?b"},                     // undefined byte
-      {"um\r\n.\r\ndois", "um  .  dois"},       // no line can end a protocol's message
+      {"\xE7\xE3o", "\xC3\xA7\xC3\xA3o"},  // ção
+      {"\x80", "\xE2\x82\xAC"},            // euro sign
+      {"a\x81"
+       "b",
+       "a?b"},                             // undefined byte
+      {"um\r\n.\r\ndois", "um  .  dois"},  // no line can end a protocol's message
       {std::string("a\0b\tc\x7F", 6), "a b c "},
   };
   for (const auto& c : kCases) EXPECT_EQ(EngineText(c.in), c.out) << c.in;
@@ -60,8 +62,7 @@ TEST(EngineTextTest, PiecesEndAtSentencesThenClausesThenSpaces) {
       {"abcdefghijklmnopqrstuvwxyz", 10, 10},           // nowhere better: at the limit
       {"x. abcdefghijklmnopqrstuvwxyz", 20, 20},        // a mark in the first half is too early
   };
-  for (const auto& c : kCases)
-    EXPECT_EQ(EnginePieceLength(c.text, c.max), c.length) << c.text;
+  for (const auto& c : kCases) EXPECT_EQ(EnginePieceLength(c.text, c.max), c.length) << c.text;
 }
 
 TEST(EngineTextTest, PiecesNeverSplitACharacter) {

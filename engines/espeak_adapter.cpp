@@ -90,8 +90,8 @@ int CollectSamples(short* wav, int count, espeak_EVENT*) {
 // espeak-ng is started once per process and kept: starting it again after espeak_Terminate
 // is not reliable. Its sample rate, or 0 when it cannot be started.
 int EspeakSampleRate() {
-  static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kCallbackMs, nullptr,
-                                            espeakINITIALIZE_DONT_EXIT);
+  static const int rate =
+      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kCallbackMs, nullptr, espeakINITIALIZE_DONT_EXIT);
   return rate;
 }
 
@@ -254,8 +254,8 @@ class EspeakAdapter final : public EngineAdapter {
     const std::string piece(rest.substr(0, length));
     at_ += length;
     collecting = &samples_;
-    espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                 nullptr, nullptr);
+    espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 nullptr);
     collecting = nullptr;
   }
 

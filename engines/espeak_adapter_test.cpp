@@ -52,9 +52,12 @@ TEST_F(EspeakAdapterTest, PreferredVariantsComeFirstNamedInEnglishWords) {
   const struct {
     const char* name;
     int language_id;
-  } kFirst[] = {{"Portuguese (Brazil)", 1046}, {"English (America)", 1033},
-                {"Spanish (Latin America)", 0x580A}, {"French (France)", 1036},
-                {"Italian", 1040}, {"German", 1031}};
+  } kFirst[] = {{"Portuguese (Brazil)", 1046},
+                {"English (America)", 1033},
+                {"Spanish (Latin America)", 0x580A},
+                {"French (France)", 1036},
+                {"Italian", 1040},
+                {"German", 1031}};
   for (int n = 1; n <= 6; ++n) {
     TInfoSAPI info;
     engine_->VoiceInfo(n, &info);
@@ -118,8 +121,8 @@ TEST_F(EspeakAdapterTest, SpeedAndPitchInEspeakUnitsWithLimitsReadBack) {
   const struct {
     int speed, pitch;
     int got_speed, got_pitch;
-  } kCases[] = {{0, 0, 175, 50},        {140, 80, 140, 80},  {1000, 500, 450, 100},
-                {-5, -5, 80, 0},        {79, 101, 80, 100},  {450, 1, 450, 1}};
+  } kCases[] = {{0, 0, 175, 50}, {140, 80, 140, 80}, {1000, 500, 450, 100},
+                {-5, -5, 80, 0}, {79, 101, 80, 100}, {450, 1, 450, 1}};
   for (const auto& c : kCases) {
     ASSERT_TRUE(engine_->Open(1, c.speed, c.pitch));
     TParamSAPI params;

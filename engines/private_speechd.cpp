@@ -75,8 +75,9 @@ bool PrivateSpeechd::Start(std::string* error) {
   const std::string socket_path = dir_ + "/socket";
   const std::string conf_dir = dir_ + "/conf";
   const std::string log_dir = dir_ + "/log";
-  std::vector<std::string> args = {"speech-dispatcher", "-s", "-t", "0", "-C", conf_dir,
-                                    "-c", "unix_socket", "-S", socket_path, "-L", log_dir};
+  std::vector<std::string> args = {
+      "speech-dispatcher", "-s", "-t",        "0",  "-C",   conf_dir, "-c",
+      "unix_socket",       "-S", socket_path, "-L", log_dir};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -85,8 +86,8 @@ bool PrivateSpeechd::Start(std::string* error) {
   posix_spawn_file_actions_addopen(&actions, 1, (log_dir + "/stdout").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int spawned = posix_spawnp(&pid_, "speech-dispatcher", &actions, nullptr, argv.data(),
-                                   environ);
+  const int spawned =
+      posix_spawnp(&pid_, "speech-dispatcher", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     pid_ = -1;

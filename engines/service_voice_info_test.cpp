@@ -11,8 +11,8 @@ TEST(ServiceVoiceInfoTest, LanguageAttributeForms) {
     int id;
     std::string dialect;
   } kCases[] = {
-      {"416", 1046, kNotAvailable},   // a bare identifier leaves the dialect alone
-      {"409;9", 1033, "9"},           // identifier;dialect
+      {"416", 1046, kNotAvailable},  // a bare identifier leaves the dialect alone
+      {"409;9", 1033, "9"},          // identifier;dialect
       {" 40C ; France ", 1036, "France"},
       {"", 1046, kNotAvailable},      // empty: the defaults
       {"xyz", 1046, kNotAvailable},   // not a number: the defaults
@@ -51,8 +51,7 @@ TEST(ServiceVoiceInfoTest, DefaultsAndANameOnly) {
   EXPECT_EQ(info.gender, 0);
   EXPECT_EQ(info.age, 21);
   EXPECT_EQ(info.manufacturer, kNotAvailable);
-  for (const std::string* text :
-       {&info.modeName, &info.productName, &info.style, &info.dialect})
+  for (const std::string* text : {&info.modeName, &info.productName, &info.style, &info.dialect})
     EXPECT_EQ(*text, kNotAvailable);
 
   FillServiceVoiceInfo(1, {{"Name", "pt-br"}, {"Vendor", "test-voices"}}, &info);

@@ -97,8 +97,8 @@ class SpeechdAdapter final : public EngineAdapter {
 
   void Speak(const std::string& text) override {
     if (connection_ == nullptr) return;
-    std::string utf8 = EngineText(text);
-    if (utf8.empty()) utf8 = " ";
+    // An empty text is sent as one space (EngineText keeps every character it is given).
+    const std::string utf8 = text.empty() ? std::string(" ") : EngineText(text);
     // A message waits for the ones before it instead of cutting them short.
     const int id = spd_say(connection_, SPD_MESSAGE, utf8.c_str());
     if (id < 0) return;  // the dispatcher refused it: the text is dropped

@@ -83,8 +83,8 @@ TEST_F(SpeechdAdapterTest, VoiceOutOfRangeSelectsVoiceOneAtRateZero) {
   const struct {
     int voice, speed;
     int got_voice, got_speed;
-  } kCases[] = {{2, 5, 2, 5},    {0, 7, 1, 0},     {4, 7, 1, 0},    {10000, -3, 1, 0},
-                {-1, 9, 1, 0},   {3, 50, 3, 10},   {1, -99, 1, -10}};
+  } kCases[] = {{2, 5, 2, 5},  {0, 7, 1, 0},   {4, 7, 1, 0},    {10000, -3, 1, 0},
+                {-1, 9, 1, 0}, {3, 50, 3, 10}, {1, -99, 1, -10}};
   for (const auto& c : kCases) {
     ASSERT_TRUE(engine_->Open(c.voice, c.speed, 99)) << c.voice;
     TParamSAPI params;
@@ -104,7 +104,7 @@ TEST_F(SpeechdAdapterTest, SpeaksPlainTextInOrderAndReportsTheEnd) {
   ASSERT_TRUE(engine_->Open(2, 0, 0));
   engine_->Speak("um");
   engine_->Speak("<b>dois</b> & tr\xEAs");  // not markup, cp1252 made UTF-8
-  engine_->Speak("");                         // an empty text is a space
+  engine_->Speak("");                       // an empty text is a space
   EXPECT_TRUE(engine_->Busy(false));
   ASSERT_TRUE(WaitUntilQuiet(*engine_));
   const std::vector<std::string> spoken = server_->Spoken();
