@@ -18,7 +18,9 @@ namespace {
 std::string LongText(size_t size) {
   std::string text;
   while (text.size() < size)
-    text += "A tradu\xE7\xE3o foi conclu\xEDda, e o texto segue para o leitor. ";
+    text +=
+        "A tradu\xE7\xE3o foi conclu\xED"
+        "da, e o texto segue para o leitor. ";
   return text.substr(0, size);
 }
 
@@ -82,7 +84,7 @@ void BM_EspeakSynthesis(benchmark::State& state) {
   state.counters["x_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
   SetAudioDevice(nullptr);
 }
-BENCHMARK(BM_EspeakSynthesis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EspeakSynthesis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Key to silence: a key arrives while a long text plays; timed is the busy poll that sees
 // it, which resets the device. What is still heard afterwards is what the device had
@@ -124,7 +126,7 @@ void BM_EspeakKeyToSilence(benchmark::State& state) {
       benchmark::Counter(played_after_key_ms, benchmark::Counter::kAvgIterations);
   SetAudioDevice(nullptr);
 }
-BENCHMARK(BM_EspeakKeyToSilence)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EspeakKeyToSilence)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 }  // namespace tessaron
