@@ -11,6 +11,7 @@
 #include "console/headless.h"
 #include "engines/espeak_adapter.h"
 #include "speech/capture_audio.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -34,8 +35,9 @@ double SoundSeconds(const CaptureAudio& audio) {
 // Time from speak of a 64 000-character text to its return, by when its first samples are
 // queued on the device.
 void BM_EspeakFirstSamples(benchmark::State& state) {
-  HeadlessConsole console;
-  auto audio = InstallCaptureAudio(&console.clock());
+  TestRuntime rt;
+  HeadlessConsole& console = rt.console;
+  auto audio = rt.audio;
   {
     auto engine = MakeEspeakAdapter();
     if (!engine->Open(1, 0, 0)) {
@@ -52,15 +54,14 @@ void BM_EspeakFirstSamples(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_EspeakFirstSamples)->Unit(benchmark::kMillisecond);
 
 // Synthesis speed: a 5 000-character text to its end on a device that finishes each block
 // at once, so only synthesis takes time.
 void BM_EspeakSynthesis(benchmark::State& state) {
-  HeadlessConsole console;
-  auto audio = InstallCaptureAudio(nullptr);
+  TestRuntime rt;
+  auto audio = rt.audio;
   audio->finish_at_once = true;
   double seconds = 0;
   {
@@ -82,7 +83,6 @@ void BM_EspeakSynthesis(benchmark::State& state) {
     }
   }
   state.counters["x_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-  SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_EspeakSynthesis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -91,8 +91,9 @@ BENCHMARK(BM_EspeakSynthesis)->Unit(benchmark::kMillisecond)->UseRealTime();
 // buffered (the sound output's own buffer); the counter says how much of our queue was left
 // playing after the key (0: nothing).
 void BM_EspeakKeyToSilence(benchmark::State& state) {
-  HeadlessConsole console;
-  auto audio = InstallCaptureAudio(&console.clock());
+  TestRuntime rt;
+  HeadlessConsole& console = rt.console;
+  auto audio = rt.audio;
   double played_after_key_ms = 0;
   {
     auto engine = MakeEspeakAdapter();
@@ -124,7 +125,6 @@ void BM_EspeakKeyToSilence(benchmark::State& state) {
   }
   state.counters["queue_played_after_key_ms"] =
       benchmark::Counter(played_after_key_ms, benchmark::Counter::kAvgIterations);
-  SetAudioDevice(nullptr);
 }
 BENCHMARK(BM_EspeakKeyToSilence)->Unit(benchmark::kMicrosecond)->Iterations(20);
 

@@ -9,9 +9,9 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/headless.h"
 #include "engines/dispatcher.h"
 #include "speech/capture_audio.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -20,11 +20,7 @@ constexpr uint32_t kEspeakRate = 22050;
 
 class EspeakAdapterTest : public ::testing::Test {
  protected:
-  EspeakAdapterTest() : audio_(InstallCaptureAudio(&console_.clock())) {}
-  ~EspeakAdapterTest() override {
-    engine_.reset();
-    SetAudioDevice(nullptr);
-  }
+  ~EspeakAdapterTest() override { engine_.reset(); }
 
   // Lets speech run to its end on the fake clock, as the program's waits do.
   void Drain() {
@@ -40,8 +36,9 @@ class EspeakAdapterTest : public ::testing::Test {
     return peak;
   }
 
-  HeadlessConsole console_;
-  std::shared_ptr<CaptureAudio> audio_;
+  TestRuntime rt_;
+  HeadlessConsole& console_ = rt_.console;
+  std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
   std::unique_ptr<EngineAdapter> engine_ = MakeEspeakAdapter();
 };
 
@@ -248,9 +245,7 @@ TEST_F(EspeakAdapterTest, AnyBytesOfAnyLengthAreSpokenWithoutHarm) {
 }
 
 TEST_F(EspeakAdapterTest, ThroughTheDispatcherAnyOtherTypeIsEspeak) {
-  ResetEngines();
   InstallEngineAdapter(EngineFamily::kEspeak, std::move(engine_));
-  engine_ = MakeEspeakAdapter();  // unused; the fixture's teardown resets it
   ASSERT_TRUE(EngineOpen(2, 200, 60, 7));
   TParamSAPI params;
   EngineParams(&params);
@@ -266,7 +261,6 @@ TEST_F(EspeakAdapterTest, ThroughTheDispatcherAnyOtherTypeIsEspeak) {
   while (EngineBusy(false)) WaitMessage();
   EXPECT_GT(audio_->PlayedBytes().size(), 0u);
   EngineClose();
-  ResetEngines();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engines/dispatcher.h"
 #include "engines/private_speechd.h"
 #include "engines/service_voice_info.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -43,7 +44,7 @@ class SpeechdAdapterTest : public ::testing::Test {
   }
 
   // Real time: the dispatcher's clock is the real one, so its time bound is too.
-  HeadlessConsole console_;
+  TestRuntime rt_;
   std::unique_ptr<EngineAdapter> engine_ = MakeSpeechdAdapter("voice5");
 
   static PrivateSpeechd* server_;
@@ -150,7 +151,6 @@ TEST_F(SpeechdAdapterTest, TwoCopiesKeepSeparateConnectionsAndState) {
 }
 
 TEST_F(SpeechdAdapterTest, ThroughTheDispatcherTypes5And54HaveTheirOwnCopies) {
-  ResetEngines();
   InstallEngineAdapter(EngineFamily::kService, MakeSpeechdAdapter("voice5"));
   InstallEngineAdapter(EngineFamily::kService54, MakeSpeechdAdapter("voice54"));
   ASSERT_TRUE(EngineOpen(2, 3, 0, 54));
@@ -162,7 +162,6 @@ TEST_F(SpeechdAdapterTest, ThroughTheDispatcherTypes5And54HaveTheirOwnCopies) {
   while (EngineBusy(false)) WaitMessage();
   EXPECT_EQ(server_->Spoken().back(), "pelo despachante");
   EngineClose();
-  ResetEngines();
 }
 
 TEST_F(SpeechdAdapterTest, ClosedAdapterDoesNothing) {
@@ -178,7 +177,7 @@ TEST_F(SpeechdAdapterTest, ClosedAdapterDoesNothing) {
 
 // No dispatcher at the address and none can be started there: open fails, and fast.
 TEST(SpeechdUnavailableTest, OpenFailsQuicklyWithoutADispatcher) {
-  HeadlessConsole console;
+  TestRuntime rt;
   const char* saved = getenv("SPEECHD_ADDRESS");
   const std::string restore = saved != nullptr ? saved : "";
   setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent-dir/speechd.sock", 1);

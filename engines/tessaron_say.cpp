@@ -23,12 +23,12 @@
 #include "base/wave_header.h"
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/console_core.h"
 #include "engines/dispatcher.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
 #include "speech/capture_audio.h"
 #include "speech/routing.h"
+#include "speech/runtime.h"
 #include "speech/speech_control.h"
 
 namespace tessaron {
@@ -200,14 +200,20 @@ bool WriteWave(const CaptureAudio& audio, const std::string& path) {
 }
 
 int Run(const Options& options) {
-  Core().surface_factory = [] { return std::make_unique<QuietSurface>(); };
   std::shared_ptr<CaptureAudio> capture;
+  std::unique_ptr<AudioDevice> device;
   if (options.wave_file.empty()) {
-    SetAudioDevice(MakeSdlAudioDevice());
+    device = MakeSdlAudioDevice();
   } else {
-    capture = InstallCaptureAudio(nullptr);  // blocks finish at once: no real time passes
-    capture->finish_at_once = true;
+    capture = std::make_shared<CaptureAudio>();
+    capture->finish_at_once = true;  // blocks finish at once: no real time passes
+    device = MakeCaptureAudioDevice(capture, nullptr);
   }
+  ConsoleParts console;
+  console.surface = [](DisplaySettings*) -> std::unique_ptr<Backend> {
+    return std::make_unique<QuietSurface>();
+  };
+  Runtime runtime(RuntimeParts{.console = std::move(console), .audio = std::move(device)});
   InstallSystemEngines();
   if (options.list) {
     ListVoices();
@@ -240,8 +246,5 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   const tessaron::Options options = tessaron::ParseArguments(argc, argv);
-  const int status = tessaron::Run(options);
-  tessaron::SetAudioDevice(nullptr);
-  tessaron::ResetEngines();
-  return status;
+  return tessaron::Run(options);
 }
