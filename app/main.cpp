@@ -20,6 +20,7 @@
 #include "app/translation_request.h"
 #include "base/config.h"
 #include "console/console.h"
+#include "engines/system_engines.h"
 #include "net/socket.h"
 #include "speech/audio_device.h"
 #include "speech/routing.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
   // DoneConsole or exit.
   Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
   BindStandardStreams();
+  InstallSystemEngines();
   StartSpeech();
   Banner();
 

@@ -251,6 +251,7 @@ int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format) {
 
 bool WaveBusy() { return Player().Busy(); }
 void WaveStop() { Player().Stop(); }
+int WaveQueuedBlocks() { return Player().queued_blocks(); }
 void SetWaveFast(bool on) { Player().set_fast(on); }
 bool WaveFast() { return Player().fast(); }
 void SetWaveCompress(bool on) { Player().set_compress(on); }

@@ -50,6 +50,8 @@ class WavePlayer {
   // The last code a device gave when a finished block was released (kAudioOk when none);
   // its message has been written on the screen.
   int release_error() const { return release_error_; }
+  // Blocks queued on the device and not finished yet.
+  int queued_blocks() const { return in_flight_; }
 
   // What the free functions use while no player exists: no device.
   static WavePlayer& Idle();
@@ -103,6 +105,10 @@ bool WaveBusy();
 
 // Stops all sound at once and closes the device.
 void WaveStop();
+
+// Blocks queued on the device and not finished yet (0 to 4), as of the last events served.
+// Lets a producer that makes sound in pieces queue the next piece without waiting.
+int WaveQueuedBlocks();
 
 // Speed options, both off at start. Fast plays everything at 1.5 times its rate; compress
 // drops every other pitch period of mono sound (speech/compress.h).

@@ -1,0 +1,21 @@
+// The espeak-ng engine: the adapter of engine type 4 and of every type other than 3, 5 and
+// 54. Each espeak-ng voice is one mode, named with its language in English words
+// ("Portuguese (Brazil)"); the list puts, for each of the program's six languages, the
+// variant a Brazilian user most likely wants first. Speed is in words per minute and pitch
+// from 0 to 100, espeak-ng's own units. espeak-ng's samples go through the wave player, so
+// a key silences them and tests capture them. Only espeak_adapter.cpp sees espeak-ng.
+#ifndef TESSARON_ENGINES_ESPEAK_ADAPTER_H_
+#define TESSARON_ENGINES_ESPEAK_ADAPTER_H_
+
+#include <memory>
+
+#include "engines/engine_adapter.h"
+
+namespace tessaron {
+
+// espeak-ng keeps one engine per process: make one adapter at a time.
+std::unique_ptr<EngineAdapter> MakeEspeakAdapter();
+
+}  // namespace tessaron
+
+#endif  // TESSARON_ENGINES_ESPEAK_ADAPTER_H_

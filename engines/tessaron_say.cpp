@@ -1,0 +1,250 @@
+// tessaron-say: speaks a text with one of the program's voices, through the same speech
+// layer the program uses, to the sound card or into a WAV file.
+//
+//   tessaron-say [-e native|espeak|speechd] [-v N] [-s SPEED] [-p PITCH] [-w FILE] TEXT...
+//   echo texto | tessaron-say -e espeak -
+//   tessaron-say --list
+//
+// Text on the command line and standard input is UTF-8; the program's voices take cp1252.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/cp1252.h"
+#include "base/files.h"
+#include "base/wave_header.h"
+#include "console/backend.h"
+#include "console/console.h"
+#include "engines/dispatcher.h"
+#include "engines/system_engines.h"
+#include "speech/audio_device.h"
+#include "speech/capture_audio.h"
+#include "speech/routing.h"
+#include "speech/runtime.h"
+#include "speech/speech_control.h"
+
+namespace tessaron {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tessaron-say [OPTIONS] TEXT...   (TEXT \"-\" reads standard input)\n"
+    "Speak a text with one of Tessaron's voices.\n"
+    "  -e ENGINE  native (default), espeak, or speechd\n"
+    "  -v N       voice number of the engine (default 1; see --list)\n"
+    "  -s SPEED   native: 1 to 5; espeak: words per minute; speechd: -10 to 10\n"
+    "  -p PITCH   espeak: 0 to 100\n"
+    "  -w FILE    write a WAV file instead of playing (native and espeak)\n"
+    "  --list     list each engine's voices with their numbers\n"
+    "  -h, --help show this help\n";
+
+// A console surface that shows nothing: the speech layer needs the console's events and
+// keys, a command line tool needs no screen.
+class QuietSurface final : public Backend {
+ public:
+  bool Open(const DisplaySettings&, std::string_view, const ScreenPlanes*) override { return true; }
+  void Close() override {}
+  void DrawSpan(int, int, int) override {}
+  void Redraw() override {}
+  void Beep() override {}
+  void SetTitle(std::string_view) override {}
+  void ShowCaret(int, int) override {}
+  void HideCaret() override {}
+  bool PutClipboard(std::string_view) override { return false; }
+  std::optional<std::string> GetClipboard() override { return std::nullopt; }
+  bool PollEvent(InputEvent*) override { return false; }
+  void WaitForEvent(int64_t timeout_ms) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto woken = [this] { return woken_; };
+    if (timeout_ms < 0) {
+      wake_.wait(lock, woken);
+    } else {
+      wake_.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
+    }
+    woken_ = false;
+  }
+  void Wake() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+    wake_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+};
+
+struct Options {
+  std::string engine = "native";
+  int voice = 1;
+  int speed = 0;
+  int pitch = 0;
+  bool speed_given = false;
+  std::string wave_file;
+  bool list = false;
+  std::string text;  // UTF-8
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "tessaron-say: " << message << "\n";
+  std::exit(2);
+}
+
+int Number(const char* text, const char* option) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < -1000000 || value > 1000000)
+    Fail(std::string("bad number for ") + option + ": " + text);
+  return static_cast<int>(value);
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) Fail("option " + arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--list") {
+      options.list = true;
+    } else if (arg == "-e") {
+      options.engine = value();
+    } else if (arg == "-v") {
+      options.voice = Number(value(), "-v");
+    } else if (arg == "-s") {
+      options.speed = Number(value(), "-s");
+      options.speed_given = true;
+    } else if (arg == "-p") {
+      options.pitch = Number(value(), "-p");
+    } else if (arg == "-w") {
+      options.wave_file = value();
+    } else if (arg == "-") {
+      words.emplace_back(std::istreambuf_iterator<char>(std::cin),
+                         std::istreambuf_iterator<char>());
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      Fail("unknown option " + arg + " (see --help)");
+    } else {
+      words.push_back(arg);
+    }
+  }
+  for (const std::string& word : words) options.text += (options.text.empty() ? "" : " ") + word;
+  if (options.engine != "native" && options.engine != "espeak" && options.engine != "speechd")
+    Fail("unknown engine " + options.engine + " (native, espeak or speechd)");
+  if (!options.list && words.empty()) Fail("no text given (see --help)");
+  if (!options.wave_file.empty() && options.engine == "speechd")
+    Fail("Speech Dispatcher plays its own sound; -w works with native and espeak");
+  return options;
+}
+
+int EngineType(const std::string& engine) { return engine == "espeak" ? 4 : 5; }
+
+void ListVoices() {
+  std::cout << "native\n  1  Tessaron diphone voice (Portuguese)\n";
+  for (const char* engine : {"espeak", "speechd"}) {
+    std::cout << engine << "\n";
+    if (!EngineOpen(1, 0, 0, EngineType(engine))) {
+      std::cout << "  (not available)\n";
+      continue;
+    }
+    for (int n = 1, count = EngineVoiceCount(); n <= count; ++n) {
+      TInfoSAPI info;
+      EngineVoiceInfo(n, &info);
+      std::printf("  %d  %s  (language %d)\n", n, Cp1252ToUtf8(info.speaker).c_str(),
+                  info.languageId);
+    }
+    EngineClose();
+  }
+}
+
+// Every captured block as 16-bit mono at the first block's rate, in one WAV file.
+bool WriteWave(const CaptureAudio& audio, const std::string& path) {
+  if (audio.blocks.empty()) return false;
+  const uint32_t rate = audio.blocks.front().format.rate;
+  std::vector<int16_t> samples;
+  for (const CapturedBlock& block : audio.blocks) {
+    if (block.dropped) continue;
+    const PcmFormat& f = block.format;
+    const size_t bytes_per = f.bits / 8 * f.channels;
+    if (bytes_per == 0 || f.rate == 0) continue;
+    const size_t frames = block.bytes.size() / bytes_per;
+    auto sample = [&](size_t frame) -> int {
+      const uint8_t* p = &block.bytes[frame * bytes_per];
+      return f.bits == 8 ? (p[0] - 128) * 256 : static_cast<int16_t>(p[0] | p[1] << 8);
+    };
+    // Nearest-sample rate change: enough for a file of speech.
+    const size_t out = frames * rate / f.rate;
+    for (size_t i = 0; i < out; ++i)
+      samples.push_back(static_cast<int16_t>(sample(i * f.rate / rate)));
+  }
+  const uint32_t size = static_cast<uint32_t>(samples.size() * 2);
+  std::string image(kWaveHeaderSize + size, '\0');
+  MakeWaveHeader(reinterpret_cast<uint8_t*>(image.data()), size, rate, 16, 1);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    image[kWaveHeaderSize + 2 * i] = static_cast<char>(samples[i] & 0xFF);
+    image[kWaveHeaderSize + 2 * i + 1] = static_cast<char>((samples[i] >> 8) & 0xFF);
+  }
+  return ReplaceFileAtomically(path, image);
+}
+
+int Run(const Options& options) {
+  std::shared_ptr<CaptureAudio> capture;
+  std::unique_ptr<AudioDevice> device;
+  if (options.wave_file.empty()) {
+    device = MakeSdlAudioDevice();
+  } else {
+    capture = std::make_shared<CaptureAudio>();
+    capture->finish_at_once = true;  // blocks finish at once: no real time passes
+    device = MakeCaptureAudioDevice(capture, nullptr);
+  }
+  ConsoleParts console;
+  console.surface = [](DisplaySettings*) -> std::unique_ptr<Backend> {
+    return std::make_unique<QuietSurface>();
+  };
+  Runtime runtime(RuntimeParts{.console = std::move(console), .audio = std::move(device)});
+  InstallSystemEngines();
+  if (options.list) {
+    ListVoices();
+    return 0;
+  }
+  const std::string text = Utf8ToCp1252(options.text);
+  if (options.engine == "native") {
+    InitSpeech(options.speed_given ? options.speed : 3, "");
+    SpeakText(text);
+    WaitWhileSpeaking();
+    EndSpeech();
+  } else {
+    if (!EngineOpen(options.voice, options.speed, options.pitch, EngineType(options.engine))) {
+      std::cerr << "tessaron-say: the " << options.engine << " engine is not available\n";
+      return 1;
+    }
+    EngineSpeak(text);
+    while (EngineBusy(false)) WaitMessage();
+    EngineClose();
+  }
+  if (capture != nullptr && !WriteWave(*capture, options.wave_file)) {
+    std::cerr << "tessaron-say: no sound to write to " << options.wave_file << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace tessaron
+
+int main(int argc, char** argv) {
+  const tessaron::Options options = tessaron::ParseArguments(argc, argv);
+  return tessaron::Run(options);
+}
