@@ -18,9 +18,10 @@
 #include "console/headless.h"
 #include "console_ui/line_editor.h"
 #include "console_ui/screen_review.h"
-#include "speech/capture_audio.h"
 #include "speech/launcher.h"
+#include "speech/recording_launcher.h"
 #include "speech/speech_control.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -31,31 +32,27 @@ constexpr int kKeys[] = {kVkLeft,   kVkRight,    kVkUp,     kVkDown,   kVkHome, 
                          kVkF8,     kVkF9,       kVkF12,    'A',       'C',          'D',
                          'K',       'S',         'U',       'V',       'Y',          '5'};
 
-// A speaking program with an empty voice. Speech is started once (opening the voice is the
-// dearest step); each input gets a fresh console and capture device.
-void StartSpeechOnce(HeadlessConsole& console) {
-  static std::string root;
-  InstallCaptureAudio(&console.clock());
-  if (root.empty()) {
+// The family configuration of an empty voice, written once; each input then gets a fresh
+// program (console, capture device, speech started on that voice).
+const std::string& EmptyVoiceRoot() {
+  static const std::string root = [] {
     char dir[] = "/tmp/widgets_fuzzer.XXXXXX";
-    root = mkdtemp(dir);
-    MakeDirectories(root + "/xdg/korval");
-    MakeDirectories(root + "/letras");
-    MakeDirectories(root + "/difones");
+    std::string made = mkdtemp(dir);
+    MakeDirectories(made + "/xdg/korval");
+    MakeDirectories(made + "/letras");
+    MakeDirectories(made + "/difones");
     for (const char* name : {"VOZ.IND", "VOZ.DIF", "regras.rgr", "portug.exc"}) {
-      std::ofstream(root + "/difones/" + name);
+      std::ofstream(made + "/difones/" + name);
     }
-    std::ofstream(root + "/xdg/korval/KORVAL.INI", std::ios::binary)
-        << "[TRADUTOR]\r\nDIRLETRAS=" << root << "/letras\r\nDIRDIFONES=" << root
+    std::ofstream ini(made + "/xdg/korval/KORVAL.INI", std::ios::binary);
+    ini << "[TRADUTOR]\r\nDIRLETRAS=" << made << "/letras\r\nDIRDIFONES=" << made
         << "/difones\r\n[SINTETIZADOR]\r\n";
     // Every speed has its voice, so that Ctrl+F4 can start speech again at any of them.
-    for (int speed = 1; speed <= 5; ++speed) {
-      std::ofstream(root + "/xdg/korval/KORVAL.INI", std::ios::binary | std::ios::app)
-          << "DIFONES" << speed << "=VOZ\r\n";
-    }
-    setenv("XDG_CONFIG_HOME", (root + "/xdg").c_str(), 1);
-    InitSpeech(3, root + "/");
-  }
+    for (int speed = 1; speed <= 5; ++speed) ini << "DIFONES" << speed << "=VOZ\r\n";
+    setenv("XDG_CONFIG_HOME", (made + "/xdg").c_str(), 1);
+    return made;
+  }();
+  return root;
 }
 
 void Feed(HeadlessConsole& console, const uint8_t* data, size_t size, size_t from) {
@@ -79,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   static RecordingLauncher launcher;
   SetLauncher(&launcher);
-  HeadlessConsole console;
-  StartSpeechOnce(console);
+  const std::string& root = EmptyVoiceRoot();
+  TestRuntime program;
+  HeadlessConsole& console = program.console;
+  if (InitSpeech(3, root + "/") != 0) abort();
   const int length = 1 + ((data[0] << 8 | data[1]) % 2100);  // also past the 2048 limit
   size_t pos = 3 + data[2];
   if (pos > size) pos = size;
@@ -103,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReviewScreen();
     if (console.ScreenText() != before) abort();
   }
-  SetAudioDevice(nullptr);
   launcher.started.clear();
   return 0;
 }
