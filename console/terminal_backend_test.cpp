@@ -125,9 +125,12 @@ bool SameModes(const termios& a, const termios& b) {
 
 // In the child: the console on the terminal surface, whatever the machine's display.
 void UseTerminalSurface() {
-  // The child ends through the console; its console is never destroyed.
-  new Console(ConsoleParts{.clock = nullptr,
-                           .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
+  // The child ends through the console; its console is never destroyed (and stays reachable,
+  // so the leak checker does not count it).
+  static Console* console =
+      new Console(ConsoleParts{.clock = nullptr,
+                               .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
+  (void)console;
 }
 
 // Reads what `fd` has now, waiting at most timeout_ms for the first byte. False at the end.

@@ -29,10 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   tessaron::TextCutter cutter(text, {});
   TextPiece piece;
-  size_t pieces = 0;
+  size_t pieces = 0, clicks = 0;
   while (cutter.Next(&piece)) {
-    // Every piece uses up at least one byte of the text or of the blank after it.
-    Check(++pieces <= size + 1);
+    // Every piece but a click uses up at least one byte of the text or of the blank after
+    // it; a click stands for a repeated sign, which is still said after it.
+    if (piece.kind == TextPiece::kClick) {
+      Check(++clicks <= size);
+    } else {
+      Check(++pieces <= size + 1);
+    }
     switch (piece.kind) {
       case TextPiece::kNumber:
         Check(piece.number >= 1 && piece.number <= 999999);
