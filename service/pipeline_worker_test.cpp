@@ -58,9 +58,14 @@ TEST(PipelineWorkerTest, ClientsTakeTurns) {
 TEST(PipelineWorkerTest, AFullQueueRefusesAndAnAbandonedJobIsSkipped) {
   PipelineWorkerOptions options;
   options.max_waiting = 2;
-  PipelineWorker worker(SlowStage("1.0"), options);
+  options.base_timeout_ms = 20000;  // the slow stage must not be cut short by its bound
+  PipelineWorker worker(SlowStage("3.0"), options);
   std::future<Outcome> running = Submit(worker, "c", "1");
-  while (worker.StagePids().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto waited_from = Clock::now();
+  while (worker.StagePids().empty()) {
+    ASSERT_LT(Clock::now() - waited_from, std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   bool taken = false;
   std::future<Outcome> second = Submit(worker, "c", "2", &taken);
   EXPECT_TRUE(taken);
@@ -77,7 +82,7 @@ TEST(PipelineWorkerTest, AFullQueueRefusesAndAnAbandonedJobIsSkipped) {
   EXPECT_EQ(second.get().output, "2");
   auto start = Clock::now();
   EXPECT_EQ(skipped.get_future().get(), PipelineResult::kFailed);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(800));  // not run: no 1 s wait
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));  // not run: no 3 s wait
 }
 
 // A stage that stops answering is found by the time bound of the input it holds, and the
