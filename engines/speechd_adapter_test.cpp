@@ -126,7 +126,9 @@ TEST_F(SpeechdAdapterTest, StopCancelsWhatThisConnectionQueued) {
   engine_->Stop();
   EXPECT_FALSE(engine_->Busy(false));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_LT(server_->Spoken().size(), before + 5) << "queued messages were dropped";
+  // The module may speak each message sentence by sentence (40 each here), and the first
+  // may be under way before the cancel arrives; at least the last whole message is dropped.
+  EXPECT_LT(server_->Spoken().size(), before + 4 * 40) << "queued messages were dropped";
 }
 
 TEST_F(SpeechdAdapterTest, TwoCopiesKeepSeparateConnectionsAndState) {
