@@ -9,10 +9,6 @@
 // (espeak-ng -v pt-br -q -x). The last line of the output reads
 //   words N accuracy A% per P% missing-units M
 // where M counts the words whose phonemes form a diphone missing from portug.dfn.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -26,9 +22,8 @@
 #include "frontend/normalise.h"
 #include "frontend/prosody.h"
 #include "frontend/transcribe.h"
+#include "tools/espeak_reference.h"
 #include "tools/g2p_compare.h"
-
-extern char** environ;
 
 namespace tessaron::frontend {
 namespace {
@@ -41,77 +36,6 @@ struct Options {
   int errors = 0;
   bool all = false;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(std::string(TrimText(std::string_view(text).substr(start, end - start))));
-    start = end + 1;
-  }
-  return lines;
-}
-
-// Runs a program (never through a shell) and returns what it wrote on standard output.
-bool RunCapture(const std::vector<std::string>& args, std::string* out) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return false;
-  }
-  out->clear();
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// espeak-ng's transcription of each word, in one run (one clause a line), else word by word.
-bool Espeak(const std::vector<std::string>& words, std::map<std::string, std::string>* ref) {
-  if (words.empty()) return true;
-  char path[] = "/tmp/frontend-eval-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return false;
-  std::string text;
-  for (const auto& w : words) text += w + ".\n";
-  bool wrote = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  std::string out;
-  bool ok = wrote && RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", "-f", path}, &out);
-  unlink(path);
-  if (!ok) return false;
-  std::vector<std::string> got;
-  for (auto& l : Lines(out)) {
-    if (!l.empty()) got.push_back(l);
-  }
-  if (got.size() == words.size()) {
-    for (size_t i = 0; i < words.size(); ++i) (*ref)[words[i]] = got[i];
-    return true;
-  }
-  for (const auto& w : words) {
-    if (!RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", w}, &out)) return false;
-    auto lines = Lines(out);
-    (*ref)[w] = lines.empty() ? "" : lines[0];
-  }
-  return true;
-}
 
 // Our phoneme names in the notation the comparison reads: stressed vowels in capitals,
 // "^" for closed e and o, "~" for nasals, x and j for the postalveolars.
@@ -178,12 +102,12 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> words;
-  for (auto& l : Lines(text)) {
+  for (auto& l : TrimmedLines(text)) {
     if (!l.empty() && l[0] != '#') words.push_back(l);
   }
   std::map<std::string, std::string> ref;
   if (!own_list && ReadWholeFile(opt.reference, &text)) {
-    for (const auto& l : Lines(text)) {
+    for (const auto& l : TrimmedLines(text)) {
       size_t tab = l.find('\t');
       if (tab != std::string::npos) ref[l.substr(0, tab)] = l.substr(tab + 1);
     }
@@ -192,7 +116,7 @@ int Run(int argc, char** argv) {
   for (const auto& w : words) {
     if (!ref.count(w)) ask.push_back(w);
   }
-  if (!Espeak(ask, &ref)) {
+  if (!AddEspeakTranscriptions(ask, &ref)) {
     std::fprintf(stderr, "frontend-eval: espeak-ng could not be run\n");
     return 1;
   }

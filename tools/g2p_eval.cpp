@@ -11,10 +11,6 @@
 // with its stored espeak-ng transcriptions. Words without a stored transcription are
 // sent to espeak-ng. The last line of the output reads
 //   words N accuracy A% per P% missing-units M
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -32,9 +28,8 @@
 #include "synth/synthesizer.h"
 #include "synth/text_to_phonemes.h"
 #include "synth/units.h"
+#include "tools/espeak_reference.h"
 #include "tools/g2p_compare.h"
-
-extern char** environ;
 
 namespace tessaron {
 namespace {
@@ -49,77 +44,6 @@ struct Options {
   int errors = 0;
   bool all = false;  // list every word, right or wrong
 };
-
-// Runs a program (never through a shell) and returns what it wrote on stdout.
-bool RunCapture(const std::vector<std::string>& args, std::string* out) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return false;
-  }
-  out->clear();
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  ForEachLine(text, [&](std::string_view l) { lines.emplace_back(l); });
-  return lines;
-}
-
-std::string Trim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  size_t b = s.find_first_not_of(" \t");
-  return b == std::string::npos ? "" : s.substr(b);
-}
-
-// espeak-ng's transcription of each word (UTF-8), in one run: one clause a line.
-bool Espeak(const std::vector<std::string>& words, std::map<std::string, std::string>* ref) {
-  if (words.empty()) return true;
-  char path[] = "/tmp/g2p-eval-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return false;
-  std::string text;
-  for (const auto& w : words) text += w + ".\n";
-  bool wrote = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  std::string out;
-  bool ok = wrote && RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", "-f", path}, &out);
-  unlink(path);
-  if (!ok) return false;
-  std::vector<std::string> got;
-  for (auto& l : Lines(out)) {
-    if (!Trim(l).empty()) got.push_back(Trim(l));
-  }
-  if (got.size() == words.size()) {
-    for (size_t i = 0; i < words.size(); ++i) (*ref)[words[i]] = got[i];
-    return true;
-  }
-  // Lines did not pair up: ask word by word.
-  for (const auto& w : words) {
-    if (!RunCapture({"espeak-ng", "-v", "pt-br", "-q", "-x", w}, &out)) return false;
-    (*ref)[w] = Trim(Lines(out).empty() ? "" : Lines(out)[0]);
-  }
-  return true;
-}
 
 std::string FindDatabase(const Options& opt) {
   if (!opt.db.empty()) return opt.db;
@@ -180,13 +104,12 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> words;
-  for (auto& l : Lines(text)) {
-    l = Trim(l);
+  for (auto& l : TrimmedLines(text)) {
     if (!l.empty() && l[0] != '#') words.push_back(l);
   }
   std::map<std::string, std::string> ref;
   if (!own_list && ReadWholeFile(opt.reference, &text)) {
-    for (const auto& l : Lines(text)) {
+    for (const auto& l : TrimmedLines(text)) {
       size_t tab = l.find('\t');
       if (tab != std::string::npos) ref[l.substr(0, tab)] = l.substr(tab + 1);
     }
@@ -195,7 +118,7 @@ int Run(int argc, char** argv) {
   for (const auto& w : words) {
     if (!ref.count(w)) ask.push_back(w);
   }
-  if (!Espeak(ask, &ref)) {
+  if (!AddEspeakTranscriptions(ask, &ref)) {
     std::fprintf(stderr, "g2p-eval: espeak-ng could not be run\n");
     return 1;
   }
