@@ -66,6 +66,12 @@ constexpr Message kCatalogue[] = {
     {"TRTECENT", "Tecle enter "},
     // Said when the service's answer was cut short (a time bound, or a closed connection).
     {"TRINCOMP", "Resposta incompleta do Google Translator."},
+    // Said at start-up when the program could not start its own translation service.
+    {"TRSERVNAO", "N\xe3o foi poss\xedvel iniciar o servi\xe7o de tradu\xe7\xe3o."},
+    // Said at start-up when the configuration could not be installed in the user's home:
+    // the installation's settings are used for this run.
+    {"TRCONFNAO",
+     "N\xe3o foi poss\xedvel gravar a configura\xe7\xe3o; usando a da instala\xe7\xe3o."},
 };
 
 MessageVoice* message_voice = nullptr;

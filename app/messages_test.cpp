@@ -61,8 +61,10 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRPARA", " para "},
       {"TRTECENT", "Tecle enter "},
       {"TRINCOMP", "Resposta incompleta do Google Translator."},
+      {"TRSERVNAO", "Não foi possível iniciar o serviço de tradução."},
+      {"TRCONFNAO", "Não foi possível gravar a configuração; usando a da instalação."},
   };
-  EXPECT_EQ(std::size(kCatalogue), 42u);
+  EXPECT_EQ(std::size(kCatalogue), 44u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
 
   // MessageKeys lists the same keys, in the same order.

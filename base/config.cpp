@@ -16,6 +16,11 @@ std::optional<std::string>& StartupDir() {
   return dir;
 }
 
+std::string& DefaultConfigFile() {
+  static std::string path;
+  return path;
+}
+
 std::string StartupConfigFile() { return StartupDirectory() + "/KORVAL.INI"; }
 
 // The family program directory used for "@".
@@ -40,8 +45,13 @@ std::string StartupDirectory() {
 
 std::string ConfigFilePath() {
   std::string family = FamilyConfigFile();
-  return FileExists(family) ? family : StartupConfigFile();
+  if (FileExists(family)) return family;
+  std::string startup = StartupConfigFile();
+  if (FileExists(startup) || DefaultConfigFile().empty()) return startup;
+  return DefaultConfigFile();
 }
+
+void SetDefaultConfigFile(std::string path) { DefaultConfigFile() = std::move(path); }
 
 std::string ConfigValue(std::string_view section, std::string_view key) {
   if (section.empty()) section = "KORVAL";

@@ -19,8 +19,13 @@ void SetStartupDirectory(std::string dir);
 std::string StartupDirectory();
 
 // The copy of KORVAL.INI that ConfigValue reads: the family copy when it exists, else the
-// one in the start-up directory (which need not exist).
+// one in the start-up directory when it exists, else the default file (below) when one is
+// set, else the start-up directory's (which does not exist).
 std::string ConfigFilePath();
+
+// The file read when neither copy exists: the installation's settings, for a run whose home
+// could not take a family copy. Empty (the start) for none.
+void SetDefaultConfigFile(std::string path);
 
 // One setting. An empty section means "KORVAL". The value (cut to 254 characters) has the
 // family's "@" shorthand expanded: a leading "@", or the "@" of each "@/", stands for the

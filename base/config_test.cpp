@@ -81,6 +81,19 @@ TEST_F(ConfigTest, FamilyCopyWinsOverStartupCopy) {
   EXPECT_EQ(ConfigValue("A", "k"), "family");
 }
 
+// The installation's settings stand in only while the home holds no copy of its own.
+TEST_F(ConfigTest, DefaultFileIsReadOnlyWhenNeitherCopyExists) {
+  const std::string fallback = root_ + "/default.ini";
+  std::ofstream(fallback, std::ios::binary) << "[A]\nk=default\n";
+  SetDefaultConfigFile(fallback);
+  EXPECT_EQ(ConfigValue("A", "k"), "default");
+  Startup("[A]\nk=start\n");
+  EXPECT_EQ(ConfigValue("A", "k"), "start");
+  Family("[A]\nk=family\n");
+  EXPECT_EQ(ConfigValue("A", "k"), "family");
+  SetDefaultConfigFile("");
+}
+
 TEST_F(ConfigTest, LongValueIsCut) {
   Startup("[A]\nk=" + std::string(400, 'v') + "\n");
   EXPECT_EQ(ConfigValue("A", "k").size(), 254u);

@@ -1,6 +1,7 @@
 #include "base/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -30,9 +31,40 @@ std::string FamilyConfigDirectory() {
 
 std::string FamilyConfigFile() { return FamilyConfigDirectory() + "KORVAL.INI"; }
 
+std::string ExecutableDirectory() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return "";
+  std::string path(buf, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  path.erase(slash == 0 ? 1 : slash);
+  return path;
+}
+
+std::string InstalledDataRoot(const std::string& bin_dir) {
+  if (bin_dir.empty()) return "";
+  // The parent of bin_dir spelled out, so the paths written from it carry no "..".
+  std::string prefix = bin_dir;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  const size_t slash = prefix.rfind('/');
+  prefix.erase(slash == std::string::npos ? 0 : slash);
+  const std::string root = prefix + "/share/zenari";
+  struct stat st {};
+  if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+  return root;
+}
+
 std::string DataRoot() {
   const char* env = std::getenv("TESSARON_DATA_ROOT");
-  std::string root = env != nullptr && env[0] != '\0' ? env : TESSARON_DATA_ROOT;
+  std::string root;
+  if (env != nullptr && env[0] != '\0') {
+    root = env;
+  } else {
+    // The executable does not move while it runs: looked up once.
+    static const std::string installed = InstalledDataRoot(ExecutableDirectory());
+    root = installed.empty() ? TESSARON_DATA_ROOT : installed;
+  }
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
 }

@@ -14,9 +14,20 @@ std::string FamilyConfigDirectory();
 std::string FamilyConfigFile();
 
 // Root of the installation data (recordings, diphones, rules), without a trailing "/".
-// Fixed at build time; the environment variable TESSARON_DATA_ROOT overrides it so the
-// end-to-end tests can point an installed binary at a fixture.
+// The environment variable TESSARON_DATA_ROOT, when set, names it (the end-to-end tests
+// point a binary at a fixture that way). Otherwise an installed program finds its data
+// beside itself, in ../share/zenari from the directory of its executable, so an installed
+// tree works wherever it is moved; a program run from its build tree uses the data root
+// the build recorded.
 std::string DataRoot();
+
+// The data root of an installation whose executables are in `bin_dir` (PREFIX/bin):
+// PREFIX/share/zenari when that directory exists, else "".
+std::string InstalledDataRoot(const std::string& bin_dir);
+
+// The directory of the running executable (from /proc/self/exe), without a trailing "/";
+// "" when it cannot be read.
+std::string ExecutableDirectory();
 
 // The process's current directory, without a trailing "/"; "." when it cannot be read.
 std::string CurrentDirectory();
