@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+// libcurl's handle, declared as curl.h declares it, so that only http_fetch.cpp includes curl.h.
 typedef void CURL;
 
 namespace tessaron {
