@@ -1,28 +1,47 @@
 // tessaron-translator: the local offline translation service Tessaron asks by default.
 //
 //   tessaron-translator [--listen ADDRESS:PORT]
+//                       [--libretranslate URL [--api-key-file FILE] | --apy URL]
 //
 // Listens on 127.0.0.1:7654 unless told otherwise (port 0 picks a free port) and prints
-// "listening on ADDRESS:PORT" once connections are accepted. Ends on SIGINT, SIGTERM or
-// SIGHUP, taking its Apertium pipelines with it.
+// "listening on ADDRESS:PORT" once connections are accepted. Translates with the local
+// Apertium pairs, or forwards each request to a LibreTranslate or APY server. Ends on SIGINT,
+// SIGTERM or SIGHUP, taking its Apertium pipelines with it. Exit status 2 for a bad command
+// line, a malformed server URL, an unreadable key file or a server that cannot be reached.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "service/backend_choice.h"
 #include "service/http_server.h"
 #include "service/translate_request.h"
-#include "service/translator.h"
 
 namespace tessaron {
 namespace {
 
-constexpr char kUsage[] = "usage: tessaron-translator [--listen ADDRESS:PORT]\n";
+constexpr char kUsage[] =
+    "usage: tessaron-translator [--listen ADDRESS:PORT]\n"
+    "                           [--libretranslate URL [--api-key-file FILE] | --apy URL]\n"
+    "  --listen ADDRESS:PORT   where to listen (default 127.0.0.1:7654; port 0: any free port)\n"
+    "  --libretranslate URL    forward each request to the LibreTranslate server at URL\n"
+    "  --api-key-file FILE     the LibreTranslate server's key, read from FILE\n"
+    "  --apy URL               forward each request to the Apertium APY server at URL\n"
+    "Without --libretranslate or --apy, translates with the local Apertium pairs.\n";
+
+struct Options {
+  std::string address = "127.0.0.1";
+  uint16_t port = 7654;
+  BackendChoice backend;
+  bool help = false;
+};
 
 bool ParseListen(const std::string& value, std::string* address, uint16_t* port) {
   size_t colon = value.rfind(':');
@@ -55,7 +74,60 @@ void RaiseDescriptorLimit() {
   }
 }
 
-void Handle(Translator& translator, const HttpRequest& http, HttpReply reply) {
+// False, with a message, when the command line is wrong.
+bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
+  bool listen_seen = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "--help" || name == "-h") {
+      options->help = true;
+      return true;
+    }
+    if (name != "--listen" && name != "--libretranslate" && name != "--apy" &&
+        name != "--api-key-file") {
+      *error = "unknown option " + name;
+      return false;
+    }
+    if (i + 1 == argc) {
+      *error = name + " needs a value";
+      return false;
+    }
+    const std::string value = argv[++i];
+    BackendChoice& backend = options->backend;
+    if (name == "--listen") {
+      if (listen_seen) {
+        *error = "--listen given twice";
+        return false;
+      }
+      listen_seen = true;
+      if (!ParseListen(value, &options->address, &options->port)) {
+        *error = "bad address " + value;
+        return false;
+      }
+    } else if (name == "--api-key-file") {
+      if (!backend.api_key_file.empty() || value.empty()) {
+        *error = value.empty() ? "--api-key-file needs a file" : "--api-key-file given twice";
+        return false;
+      }
+      backend.api_key_file = value;
+    } else {
+      if (backend.kind != BackendChoice::kLocal) {
+        *error = "choose one of --libretranslate and --apy, once";
+        return false;
+      }
+      backend.kind = name == "--apy" ? BackendChoice::kApy : BackendChoice::kLibreTranslate;
+      backend.url = value;
+    }
+  }
+  if (!options->backend.api_key_file.empty() &&
+      options->backend.kind != BackendChoice::kLibreTranslate) {
+    *error = "--api-key-file goes with --libretranslate";
+    return false;
+  }
+  return true;
+}
+
+void Handle(TranslationBackend& translator, const HttpRequest& http, HttpReply reply) {
   TranslateRequest request = ParseTranslateRequest(http.target);
   if (request.status != 0) {
     reply.Send(ErrorAnswer(request.status, request.reason));
@@ -81,17 +153,17 @@ void Handle(Translator& translator, const HttpRequest& http, HttpReply reply) {
 }
 
 int Main(int argc, char** argv) {
-  std::string address = "127.0.0.1";
-  uint16_t port = 7654;
-  if (argc == 3 && std::string(argv[1]) == "--listen") {
-    if (!ParseListen(argv[2], &address, &port)) {
-      std::fprintf(stderr, "tessaron-translator: bad address %s\n%s", argv[2], kUsage);
-      return 2;
-    }
-  } else if (argc != 1) {
-    std::fputs(kUsage, stderr);
+  Options options;
+  std::string error;
+  if (!ParseOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "tessaron-translator: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::string& address = options.address;
   KeepStandardDescriptorsOpen();
   RaiseDescriptorLimit();
 
@@ -101,12 +173,24 @@ int Main(int argc, char** argv) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, sig);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  Translator translator;
-  HttpServer server([&translator](const HttpRequest& request, HttpReply reply) {
-    Handle(translator, request, std::move(reply));
-  });
-  std::string error;
-  if (!server.Listen(address, port, &error)) {
+  std::unique_ptr<TranslationBackend> translator = MakeBackend(options.backend, &error);
+  if (!translator) {
+    std::fprintf(stderr, "tessaron-translator: %s\n", error.c_str());
+    return 2;
+  }
+  // A forwarded request has its own time bound: the HTTP side waits a little longer, so the
+  // client hears why the server did not answer rather than a general "busy".
+  HttpServerOptions server_options;
+  if (options.backend.kind != BackendChoice::kLocal) {
+    server_options.answer_timeout_ms =
+        std::max(server_options.answer_timeout_ms, options.backend.remote.timeout_ms + 2000);
+  }
+  HttpServer server(
+      [&translator](const HttpRequest& request, HttpReply reply) {
+        Handle(*translator, request, std::move(reply));
+      },
+      server_options);
+  if (!server.Listen(address, options.port, &error)) {
     std::fprintf(stderr, "tessaron-translator: cannot listen on %s\n", error.c_str());
     return 1;
   }

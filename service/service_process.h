@@ -13,8 +13,10 @@ namespace tessaron {
 
 class ServiceProcess final {
  public:
-  // Starts `binary --listen 127.0.0.1:0` and waits (at most 10 s) for its first line.
-  explicit ServiceProcess(const std::string& binary);
+  // Starts `binary --listen 127.0.0.1:0 extra_args...` and waits (at most 10 s) for its first
+  // line. Its standard error goes to `stderr_path` when that is not empty.
+  explicit ServiceProcess(const std::string& binary, std::vector<std::string> extra_args = {},
+                          const std::string& stderr_path = "");
   ~ServiceProcess();  // SIGTERM, then waits for the end
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -30,6 +32,12 @@ class ServiceProcess final {
   uint16_t port_ = 0;
   std::string first_line_;
 };
+
+// Runs `binary args...` to its end, with no input, and gives its exit status, or -1 when it
+// did not end within `timeout_ms` (it is killed then). *output gets what it wrote on its
+// standard output and error.
+int RunToEnd(const std::string& binary, const std::vector<std::string>& args, int timeout_ms,
+             std::string* output);
 
 // One GET of `target` on 127.0.0.1:port with a fresh connection, as HTTP/1.0; *status_line
 // and *body from the answer. False when no answer came within 30 s. The connection comes

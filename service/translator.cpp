@@ -27,15 +27,6 @@ std::string_view DirectMode(std::string_view source, std::string_view target) {
   return {};
 }
 
-// A word that a pair leaves out (the English subject pronoun, in Spanish) leaves its blank
-// behind, at the start of the translation when it was the first word.
-std::string TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::vector<std::string> TranslationRoute(std::string_view source, std::string_view target) {

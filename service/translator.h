@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "service/pipeline_worker.h"
+#include "service/translation_backend.h"
 
 namespace tessaron {
 
@@ -20,25 +21,10 @@ namespace tessaron {
 // Empty when the languages are equal or no route exists.
 std::vector<std::string> TranslationRoute(std::string_view source, std::string_view target);
 
-struct TranslationResult {
-  int status = 200;    // 200, or the HTTP error status
-  std::string reason;  // Portuguese, for the status line
-  std::string text;    // UTF-8
-};
-
-struct TranslationJob {
-  std::string source, target;  // known language codes (see translate_request.h)
-  std::string text;            // UTF-8
-  std::string client;          // the client's address: requests of one pipeline take turns by it
-  std::function<bool()> abandoned;  // may be empty
-  // Called once, on a pipeline's thread or at once on the caller's.
-  std::function<void(TranslationResult)> done;
-};
-
 // Thread-safe. Owns one warm pipeline, with its own thread and queue, per mode and marking
 // (see mode_file.h): requests for one pipeline take turns, different pipelines work in
 // parallel, and a pipeline that is slow or stalled holds up only its own queue.
-class Translator final {
+class Translator final : public TranslationBackend {
  public:
   explicit Translator(std::string modes_dir = "/usr/share/apertium/modes",
                       PipelineWorkerOptions options = {});
@@ -46,7 +32,7 @@ class Translator final {
   Translator(const Translator&) = delete;
   Translator& operator=(const Translator&) = delete;
 
-  void Translate(TranslationJob job);
+  void Translate(TranslationJob job) override;
 
   // Translate, waiting for the result.
   TranslationResult TranslateNow(std::string_view source, std::string_view target,
