@@ -3,8 +3,10 @@
 #include "app/file_job.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "app/fake_translator.h"
@@ -12,6 +14,7 @@
 #include "app/messages.h"
 #include "app/sentence_pieces.h"
 #include "app/translation_request.h"
+#include "app/translation_state.h"
 #include "app/working_click.h"
 #include "base/files.h"
 #include "console_ui/widget_testing.h"
@@ -115,7 +118,8 @@ TEST_F(FileJobTest, OneLineAndNone) {
 
 TEST_F(FileJobTest, AFailedLineKeepsItsOriginal) {
   service_.answer = [](const std::string& phrase, size_t) {
-    if (phrase == "dois") return FakeTranslator::Answer{.status_line = "HTTP/1.1 302 Found", .translation = ""};
+    if (phrase == "dois")
+      return FakeTranslator::Answer{.status_line = "HTTP/1.1 302 Found", .translation = ""};
     return FakeTranslator::Answer{.translation = "EN " + phrase};
   };
   EXPECT_FALSE(Run("um\ndois\ntr\xeas\n"));
@@ -384,6 +388,145 @@ TEST_F(FileJobTest, WaitingRequestsClickEverySecond) {
     }
     console_.clock().Advance(10000);
   }
+}
+
+}  // namespace
+}  // namespace tessaron
+
+namespace tessaron {
+namespace {
+
+// TranslateFile: the job with the translation state's languages and mode, delivered by kind.
+class TranslateFileTest : public FileJobTest {
+ protected:
+  void SetUp() override {
+    FileJobTest::SetUp();
+    Translation() = TranslationState{.Interactive = false,
+                                     .SourceLanguage = "pt",
+                                     .TargetLanguage = "en",
+                                     .SourceFileName = "",
+                                     .TargetFileName = ""};
+    service_.answer = [](const std::string& phrase, size_t) {
+      if (phrase == "dois") {
+        return FakeTranslator::Answer{.status_line = "HTTP/1.0 500 Erro", .translation = ""};
+      }
+      return FakeTranslator::Answer{.translation = "EN " + phrase};
+    };
+  }
+  void TearDown() override {
+    Translation() = TranslationState{};
+    FileJobTest::TearDown();
+  }
+  std::string Read(const std::string& path) {
+    std::string text;
+    ReadWholeFile(path, &text);
+    return text;
+  }
+};
+
+// One CR LF line per source line, appended: a failed line as it stands, an empty line empty.
+TEST_F(TranslateFileTest, AppendsOneLinePerSourceLine) {
+  const std::string target = root_ + "/out.txt";
+  EXPECT_FALSE(TranslateFile(Source("um\r\n\r\ndois\ntr\xeas"), 'A', target));
+  EXPECT_EQ(Read(target), "EN um\r\n\r\ndois\r\nEN tr\xeas\r\n");
+  EXPECT_TRUE(TranslateFile(Source("quatro\n"), 'A', target));
+  EXPECT_EQ(Read(target), "EN um\r\n\r\ndois\r\nEN tr\xeas\r\nEN quatro\r\n");
+}
+
+// Lowers the file size limit for the life of the object, so that writes past it fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_;
+  sighandler_t old_handler_;
+};
+
+// A target that fails in the middle of a line: that line is taken back, the user hears
+// "Erro de arquivamento!", and the job stops with what was written before.
+TEST_F(TranslateFileTest, AFailedWriteLosesNothingWritten) {
+  const std::string target = root_ + "/out.txt";
+  std::ofstream(target, std::ios::binary) << "antes\r\n";
+  const std::string source = Source("um\ntr\xeas\nquatro\n");
+  {
+    FileSizeLimit limit(7 + 7 + 3);  // "antes", "EN um" and three bytes of the next line
+    EXPECT_FALSE(TranslateFile(source, 'A', target));
+  }
+  EXPECT_EQ(Read(target), "antes\r\nEN um\r\n");
+  EXPECT_EQ(service_.phrases(), (Lines{"um", "tr\xeas"}));
+  EXPECT_EQ(Heard(),
+            Join({{Say("Traduzindo 3 linhas.")}, Clicks(2), {SayKey("TRERRARQ")}, End(1, 0)}));
+
+  // A target that cannot be created at all: nothing is made, the job stops at once.
+  Forget();
+  EXPECT_FALSE(TranslateFile(source, 'A', root_ + "/nada/out.txt"));
+  EXPECT_FALSE(FileExists(root_ + "/nada"));
+  EXPECT_EQ(Heard(),
+            Join({{Say("Traduzindo 3 linhas.")}, Clicks(1), {SayKey("TRERRARQ")}, End(0, 0)}));
+}
+
+TEST_F(TranslateFileTest, ScreenLinesAreWrittenAndSpoken) {
+  EXPECT_FALSE(TranslateFile(Source("um\ndois\n"), 'L', ""));
+  EXPECT_EQ(Heard(), Join({{Say("Traduzindo 2 linhas.")},
+                           Clicks(1),
+                           {Say("EN um")},
+                           Clicks(1),
+                           {SayKey("TRERRO"), Say("500 Erro"), Say("dois")},
+                           End(1, 1, "2.")}));
+  EXPECT_EQ(console_.ScreenText(),
+            "Traduzindo 2 linhas.\nEN um\n" + MessageText("TRERRO") +
+                "\n500 Erro\ndois\nLinhas traduzidas: 1. Linhas com falha: 1.\n"
+                "Falharam as linhas 2.");
+}
+
+TEST_F(TranslateFileTest, ClipboardGetsTheLinesAtTheEnd) {
+  std::vector<std::string> handed;
+  EXPECT_TRUE(TranslateFile(Source("um\n\ntr\xeas\n"), 'T', "", [&](std::string_view text) {
+    handed.emplace_back(text);
+    return true;
+  }));
+  EXPECT_EQ(handed, (Lines{"EN um\r\n\r\nEN tr\xeas"}));
+
+  // Without a writer the lines replace the clipboard text.
+  console_.SetClipboard("velho");
+  Forget();
+  EXPECT_TRUE(TranslateFile(Source("cinco\n"), 'T', ""));
+  EXPECT_EQ(console_.Clipboard(), "EN cinco");
+  EXPECT_EQ(Heard(),
+            Join({{Say("Traduzindo 1 linha.")}, Clicks(1), {SayKey("TRTRANSF")}, End(1, 0)}));
+}
+
+// More than the clipboard can hold: the lines that fit go, and the user hears why the rest
+// did not.
+TEST_F(TranslateFileTest, ClipboardFullStopsTheJob) {
+  std::string source;
+  for (int i = 0; i < 70; ++i) source += std::string(997, 'a' + i % 26) + "\n";
+  std::string handed;
+  EXPECT_FALSE(TranslateFile(Source(source), 'T', "", [&](std::string_view text) {
+    handed = text;
+    return true;
+  }));
+  EXPECT_EQ(handed.size(), 64 * 1000 + 63 * 2u);  // 64 lines of "EN " and 997 letters
+  EXPECT_LE(handed.size(), kMaxClipboardText);
+  EXPECT_EQ(service_.phrases().size(), 65u);
+  EXPECT_EQ(Heard().end()[-2], SayKey("TRLIMIT"));
+}
+
+TEST_F(TranslateFileTest, AnUnknownDestinationTranslatesNothing) {
+  EXPECT_FALSE(TranslateFile(Source("um\n"), 'X', root_ + "/out.txt"));
+  EXPECT_TRUE(service_.phrases().empty());
+  EXPECT_FALSE(FileExists(root_ + "/out.txt"));
 }
 
 }  // namespace
