@@ -66,28 +66,30 @@ SourceText DecodeSourceText(std::string_view bytes) {
     source.problem = SourceProblem::kBinary;
     return source;
   }
-  std::string text;
+  // Only UTF-8 text needs a converted copy; cp1252 text is cut as it stands.
+  std::string converted;
+  std::string_view text = bytes;
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     source.utf8 = true;
-    text = Utf8ToCp1252(bytes.substr(kByteOrderMark.size()));
+    converted = Utf8ToCp1252(bytes.substr(kByteOrderMark.size()));
+    text = converted;
   } else if (IsUtf8BeyondAscii(bytes)) {
     source.utf8 = true;
-    text = Utf8ToCp1252(bytes);
-  } else {
-    text = std::string(bytes);
+    converted = Utf8ToCp1252(bytes);
+    text = converted;
   }
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      source.lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line += Shown(c);
-    }
+  // Line by line with plain loops: a file at the size bound is decoded in a moment.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  source.lines.reserve(static_cast<size_t>(std::count(p, end, '\n')) + 1);
+  while (p < end) {
+    const char* q = p;
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    std::string& line = source.lines.emplace_back(p, q);
+    for (char& c : line) c = Shown(c);
+    if (q < end && *q == '\r' && q + 1 < end && q[1] == '\n') ++q;
+    p = q + 1;
   }
-  if (!line.empty()) source.lines.push_back(std::move(line));
   return source;
 }
 
