@@ -136,11 +136,14 @@ class FileJob {
   // A key was pressed: takes what was typed and, in interactive mode, asks whether to
   // stop. True to stop.
   bool KeyStops() {
+    if (options_.interactive) return Ask();
     while (KeyPressed()) ReadKey();
-    return options_.interactive && Ask();
+    return false;
   }
 
+  // Keys typed before the question are no answer to it.
   bool Ask() {
+    while (KeyPressed()) ReadKey();
     SayMessage("TRINTERR", 0);
     unsigned char key = 0;
     unsigned char extended = 0;

@@ -306,6 +306,24 @@ TEST_F(FileJobTest, EscGivesUpTheRequestAtHand) {
   }
 }
 
+// Keys typed while a request waits are no answer to the question its Esc brings. (Pending,
+// they silence what comes before the question, as any key silences the program.)
+TEST_F(FileJobTest, KeysTypedAheadAreNoAnswer) {
+  service_.answer = [](const std::string& phrase, size_t n) {
+    return FakeTranslator::Answer{.translation = "EN " + phrase, .delay_ms = n == 0 ? 5000 : 0};
+  };
+  TypeAt(1500, "s");
+  console_.PressKeyAt(Now() + 2500, kVkEscape);
+  TypeAt(4000, "n");
+  EXPECT_TRUE(Run("um\ndois\n"));
+  EXPECT_EQ(destination_.lines, (Lines{"EN um", "EN dois"}));
+  EXPECT_EQ(Heard(), Join({{Say("Traduzindo 2 linhas.")},
+                           Clicks(2),
+                           {SayKey("TRINTERR"), L('n')},
+                           Clicks(1),
+                           End(2, 0)}));
+}
+
 // With a slow service the user hears a click each second of each request and the number of
 // the line at hand every ten seconds.
 TEST_F(FileJobTest, ClicksEachSecondAndTheLineNumberEveryTenSeconds) {
