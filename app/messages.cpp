@@ -72,6 +72,17 @@ constexpr Message kCatalogue[] = {
     // the installation's settings are used for this run.
     {"TRCONFNAO",
      "N\xe3o foi poss\xedvel gravar a configura\xe7\xe3o; usando a da instala\xe7\xe3o."},
+    // The file job: its start, the question a key asks, its end, and the sources it refuses.
+    {"TRTRADUZ", "Traduzindo "},
+    {"TRLINHAS", " linhas."},
+    {"TRLINHA", " linha."},
+    {"TRINTERR", "Interromper a tradu\xe7\xe3o? "},
+    {"TRSEMSRV", "O tradutor n\xe3o responde; as demais linhas ficam sem tradu\xe7\xe3o."},
+    {"TRLINTRD", "Linhas traduzidas: "},
+    {"TRLINFAL", "Linhas com falha: "},
+    {"TRFALLIN", "Falharam as linhas "},
+    {"TRARQGRD", "Arquivo grande demais para traduzir: o limite \xe9 de 16 megabytes."},
+    {"TRARQBIN", "Este arquivo n\xe3o \xe9 de texto."},
 };
 
 MessageVoice* message_voice = nullptr;

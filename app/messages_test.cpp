@@ -63,8 +63,18 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRINCOMP", "Resposta incompleta do Google Translator."},
       {"TRSERVNAO", "Não foi possível iniciar o serviço de tradução."},
       {"TRCONFNAO", "Não foi possível gravar a configuração; usando a da instalação."},
+      {"TRTRADUZ", "Traduzindo "},
+      {"TRLINHAS", " linhas."},
+      {"TRLINHA", " linha."},
+      {"TRINTERR", "Interromper a tradução? "},
+      {"TRSEMSRV", "O tradutor não responde; as demais linhas ficam sem tradução."},
+      {"TRLINTRD", "Linhas traduzidas: "},
+      {"TRLINFAL", "Linhas com falha: "},
+      {"TRFALLIN", "Falharam as linhas "},
+      {"TRARQGRD", "Arquivo grande demais para traduzir: o limite é de 16 megabytes."},
+      {"TRARQBIN", "Este arquivo não é de texto."},
   };
-  EXPECT_EQ(std::size(kCatalogue), 44u);
+  EXPECT_EQ(std::size(kCatalogue), 54u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
 
   // MessageKeys lists the same keys, in the same order.

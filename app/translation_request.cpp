@@ -6,6 +6,7 @@
 
 #include "app/messages.h"
 #include "app/translation_response.h"
+#include "app/working_click.h"
 #include "base/config.h"
 #include "base/cp1252.h"
 #include "base/setting_number.h"
@@ -163,6 +164,7 @@ FetchResult FetchTranslation(std::string_view phrase, std::string_view source_la
                              std::string* status) {
   translation->clear();
   WaitBound bound(RequestLimitMs(), /*escape_abandons=*/true);
+  bound.SetTick(kWorkingClickMs, PlayWorkingClick);
   const std::string setting = TranslatorHost();
   std::string host;
   uint16_t port = 0;

@@ -18,6 +18,8 @@ inline constexpr int kDefaultRequestSeconds = 30;
 inline constexpr int kMaxRequestSeconds = 600;
 // Each line of the status and header ends after this much idle time.
 inline constexpr int kLineIdleSeconds = 10;
+// While a request waits, the working click (app/working_click.h) is heard this often.
+inline constexpr int64_t kWorkingClickMs = 1000;
 
 // cp1252 text as UTF-8; each character by its real code point (the euro sign, the
 // typographic quotes...), an undefined byte as "?".
@@ -64,7 +66,8 @@ enum class FetchResult {
 // another. *translation gets the cp1252 translation; it is empty unless the result is
 // kAnswered. The whole request is bounded by RequestLimitMs: a silent service is given up
 // after 10 s, and at most kMaxBody bytes of page are kept. The console's events are served
-// while it waits; keys pressed meanwhile stay queued, except the Esc that abandons it.
+// while it waits; keys pressed meanwhile stay queued, except the Esc that abandons it. Each
+// whole second of waiting is marked by the working click.
 FetchResult FetchTranslation(std::string_view phrase, std::string_view source_language,
                              std::string_view target_language, std::string* translation,
                              std::string* status);

@@ -7,6 +7,7 @@
 #define TESSARON_NET_WAIT_BOUND_H_
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace tessaron {
@@ -31,11 +32,24 @@ class WaitBound final {
   bool Expired();
   WaitEnd end() const { return end_; }
 
+  // While the bound runs, Expired calls `tick` each time another `period_ms` (above 0) has
+  // passed since the bound was made: so a caller can let the user know that a long wait
+  // is still going on. A tick that a long step of the wait let pass is not made up. The
+  // tick may serve the console's events; it must not look at this bound. Narrower bounds
+  // made from this one tick through it.
+  void SetTick(int64_t period_ms, std::function<void()> tick);
+
  private:
+  void Tick(int64_t now_ms);
+
+  int64_t start_ms_ = 0;
   int64_t deadline_ms_ = std::numeric_limits<int64_t>::max();
   bool escape_abandons_ = false;
   WaitBound* outer_ = nullptr;
   WaitEnd end_ = WaitEnd::kNone;
+  int64_t tick_period_ms_ = 0;
+  int64_t next_tick_ms_ = 0;
+  std::function<void()> tick_;
 };
 
 }  // namespace tessaron
