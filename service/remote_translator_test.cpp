@@ -108,7 +108,9 @@ TEST(RemoteTranslatorTest, ApyTranslatesKeepsUnknownWordMarksAndTrims) {
     TranslationResult r = TranslateOne(*translator, c.source, c.target, c.text);
     EXPECT_EQ(r.status, c.status) << c.text << ": " << r.reason;
     EXPECT_EQ(r.text, c.want) << c.text;
-    if (c.status == 501) EXPECT_EQ(r.reason, kReasonNoPair);
+    if (c.status == 501) {
+      EXPECT_EQ(r.reason, kReasonNoPair);
+    }
   }
   std::vector<StandInRequest> seen = server.requests();
   ASSERT_FALSE(seen.empty());
@@ -273,7 +275,9 @@ TEST(RemoteTranslatorTest, TheKeyFromItsFileReachesTheServerAndNoMessage) {
     TranslationResult r = TranslateOne(*backend, "de", "pt", "Guten Morgen");
     EXPECT_EQ(r.status, c.status) << c.file_text;
     EXPECT_EQ(r.text, c.status == 200 ? "Bom dia" : "");
-    if (c.status != 200) EXPECT_EQ(r.reason, kReasonDenied);
+    if (c.status != 200) {
+      EXPECT_EQ(r.reason, kReasonDenied);
+    }
     EXPECT_EQ(r.reason.find("3f1c9a"), std::string::npos);
   }
   EXPECT_EQ(json::parse(server.requests()[0].body)["api_key"], kKey);
