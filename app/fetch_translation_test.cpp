@@ -191,7 +191,8 @@ TEST_F(FetchTranslationTest, ErrorStatusComesBack) {
 TEST_F(FetchTranslationTest, ServerThatNeverAnswers) {
   ScriptedServer server(clock());  // the connection is made by the system; nobody answers
   Use(server);
-  EXPECT_EQ(Fetch(), 10100);  // the status line's 10 s of idle turns, then no more waiting
+  // The status line's idle turns, then no more waiting.
+  EXPECT_EQ(Fetch(), kLineIdleSeconds * 1000 + 100);
   EXPECT_EQ(result_, FetchResult::kUnreachable);
   EXPECT_EQ(voice_.said, Heard("TRNOGOOG"));
   EXPECT_EQ(status_, "old");  // as when no connection can be made

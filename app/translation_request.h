@@ -16,8 +16,10 @@ inline constexpr std::string_view kDefaultTranslatorHost = "127.0.0.1:7654";
 // when the setting TESSARON/PRAZO gives no number of seconds from 1 to kMaxRequestSeconds.
 inline constexpr int kDefaultRequestSeconds = 30;
 inline constexpr int kMaxRequestSeconds = 600;
-// Each line of the status and header ends after this much idle time.
-inline constexpr int kLineIdleSeconds = 10;
+// Each line of the status and header ends after this much idle time. Longer than the
+// service's own 10 s bound on a server it forwards to, so that the service's answer to a
+// slow server (an error status with its reason) is heard rather than cut off.
+inline constexpr int kLineIdleSeconds = 15;
 // While a request waits, the working click (app/working_click.h) is heard this often.
 inline constexpr int64_t kWorkingClickMs = 1000;
 

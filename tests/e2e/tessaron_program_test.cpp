@@ -430,7 +430,7 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
       "esc_answered_ms",
       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   // The fake-clock tests hold the exact bound (100 ms); a loaded machine gets a margin here.
-  // Without Esc the request would wait 10 s for the status line.
+  // Without Esc the request would wait 15 s for the status line.
   EXPECT_LT(took, std::chrono::seconds(3));
   ASSERT_TRUE(run->WaitFor(kPrompt, run->output().find("Desistiu..."))) << run->output();
   run->Type("\n");
