@@ -202,6 +202,8 @@ bool DecodeProtocolKey(std::string_view body, unsigned char final_byte, Protocol
                  ? FunctionalKey(code.value, (out.mods & kModCtrl) != 0)
                  : CharacterKey(code.value);
     out.position = PositionOf(base.present ? base.value : code.value);
+    // A letter of another alphabet is named by its place, as the window names it.
+    if (out.vk == kVkNone) out.vk = out.position;
   } else if (final_byte == '~') {
     if (!code.present || (out.vk = TildeKey(code.value)) == kVkNone) return false;
   } else {

@@ -121,13 +121,13 @@ bool TerminalKeyDecoder::ProtocolKeySequence(std::string_view body, unsigned cha
   ProtocolKey key;
   if (!DecodeProtocolKey(body, final_byte, &key)) return false;
   const bool ctrl = (key.mods & kModCtrl) != 0, alt = (key.mods & kModAlt) != 0;
-  const bool named = key.vk != kVkNone || key.position != kVkNone;
+  // A key without a name is only its text, as in Byte.
+  const bool named = key.vk != kVkNone;
   if (key.event == ProtocolKey::kRelease) {
-    if (key_protocol_) Emit(InputType::kKeyUp, key.vk, key.mods, 0, key.position);
+    if (key_protocol_ && named) Emit(InputType::kKeyUp, key.vk, key.mods, 0, key.position);
     return true;
   }
-  // Out of the protocol a key without a name is only its text, as in Byte.
-  if (named || key_protocol_) Emit(InputType::kKeyDown, key.vk, key.mods, 0, key.position);
+  if (named) Emit(InputType::kKeyDown, key.vk, key.mods, 0, key.position);
   // Text that comes with Ctrl or the left Alt alone belongs to a command key.
   if (ctrl == alt) {
     for (char c : key.text) {
