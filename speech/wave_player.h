@@ -23,10 +23,10 @@ namespace tessaron {
 
 // The owner of wave playback: the device, the queue of at most four blocks (buffers made
 // once and kept), the speed options, and a tone channel on a second device for sounds
-// that loop under speech (speech/tone_channel.h). Current from creation to destruction; the runtime
-// makes it after the console (speech/runtime.h). It registers its block-done handler with
-// the console (WaveDoneHook) when it opens the device; destroying it stops all sound,
-// closes the device and takes the handler back. Main thread only.
+// that loop under speech (speech/tone_channel.h). Current from creation to destruction;
+// the runtime makes it after the console (speech/runtime.h). It registers its block-done
+// handler with the console (WaveDoneHook) when it opens a device; destroying it stops all
+// sound, closes the devices and takes the handler back. Main thread only.
 class WavePlayer {
  public:
   // `device` nullptr: none, every open fails with kAudioNoDriver. `tone_device` nullptr: no
