@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
   KeepStandardDescriptorsOpen();
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole or exit.
-  Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
+  Runtime runtime(RuntimeParts{
+      .console = {}, .audio = MakeSdlAudioDevice(), .tone_audio = MakeSdlAudioDevice()});
   BindStandardStreams();
   InstallSystemEngines();
   StartSpeech();

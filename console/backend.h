@@ -102,6 +102,10 @@ struct InputEvent {
   int vk = kVkNone;
   uint8_t mods = 0;
   unsigned char ch = 0;
+  // For key events whose surface knows where the key sits: the letter key ('A'..'Z') or the
+  // space bar at that place on a PC (US) keyboard, whatever the layout types there;
+  // kVkNone otherwise. The Braille chord keyboard goes by place.
+  int position = kVkNone;
 };
 
 class Backend {
@@ -154,6 +158,15 @@ class Backend {
   // ahead of the program are never dropped; its other events still come at once. A window
   // ignores this: its keys come as the window system brings them, within the queue's limits.
   virtual void SetKeyRoom(int bytes) { (void)bytes; }
+
+  // Asks for key-up events at the moment each key goes up (on), or for the surface's usual
+  // keys again (off). True when the surface reports releases so; a window always does. A
+  // surface whose key ups only come paired with their key downs (a terminal without the
+  // keyboard protocol that reports releases) answers false.
+  virtual bool ReportKeyReleases(bool on) {
+    (void)on;
+    return false;
+  }
 
   // Takes the next pending input event without waiting; false when none is pending.
   virtual bool PollEvent(InputEvent* event) = 0;

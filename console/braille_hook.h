@@ -14,11 +14,11 @@ class BrailleKeyboard {
   virtual int Mode() const = 0;
   // Applies a mode (may sound tones). Called at surface creation with the configured mode,
   // with 0 on Ctrl+Alt+F12 and with Mode() + 1 on Ctrl+Alt+F11.
-  virtual void SetMode(int mode) = 0;
+  virtual void SetBrailleMode(int mode) = 0;
   // Key down without Ctrl while Mode() != 0; true when the key was a dot key and is taken.
-  virtual bool KeyDown(int vk) = 0;
+  virtual bool BrailleKeyDown(int vk) = 0;
   // Every key up while Mode() != 0; ctrl tells whether Ctrl was held.
-  virtual bool KeyUp(int vk, bool ctrl) = 0;
+  virtual bool BrailleKeyUp(int vk, bool ctrl) = 0;
 };
 
 // Installs the keyboard (not owned; nullptr removes it). It must outlive its installation.
@@ -27,6 +27,11 @@ void InstallBrailleKeyboard(BrailleKeyboard* keyboard);
 // Queues one character typed on the Braille keyboard; dropped (false) when more than 63
 // bytes are queued.
 bool QueueBrailleChar(unsigned char ch);
+
+// Asks the open surface to report key releases (on) or to stop (off), as chords need the
+// moment each key goes up. True when it reports them: a window always does; a terminal only
+// where it speaks the keyboard protocol that reports releases; no surface never does.
+bool ReportKeyReleases(bool on);
 
 }  // namespace tessaron
 

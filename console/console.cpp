@@ -130,7 +130,7 @@ void InitConsole() {
   }
   c.has_focus = true;
   c.caret_shown = false;
-  if (c.braille) c.braille->SetMode(c.settings.braille_mode);
+  if (c.braille) c.braille->SetBrailleMode(c.settings.braille_mode);
 }
 
 void EndProgram(int code) {

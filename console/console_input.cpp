@@ -12,22 +12,30 @@ namespace {
 
 bool BrailleOn(const ConsoleCore& c) { return c.braille && c.braille->Mode() != 0; }
 
+// The Braille keyboard's keys are keys by place (F D S J K L and the space bar wherever the
+// layout puts its letters): the surface's position of the key when it knows one.
+int BrailleKey(const InputEvent& event) {
+  return event.position != kVkNone ? event.position : event.vk;
+}
+
 // The window's close request, and standard input at its end once every key before that end
 // has been read: the program ends normally, as DoneConsole ends it.
 [[noreturn]] void EndAsClosed() { DoneConsole(); }
 
 void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
   std::function<bool(int)> braille_takes;
-  if (BrailleOn(c)) braille_takes = [&c](int vk) { return c.braille->KeyDown(vk); };
+  if (BrailleOn(c)) {
+    braille_takes = [&c, &event](int) { return c.braille->BrailleKeyDown(BrailleKey(event)); };
+  }
   KeyAction action = TranslateKeyDown(event.vk, event.mods, braille_takes);
   switch (action.kind) {
     case KeyAction::kBreak:
       EndProgram(255);
     case KeyAction::kBrailleOff:
-      if (c.braille) c.braille->SetMode(0);
+      if (c.braille) c.braille->SetBrailleMode(0);
       break;
     case KeyAction::kBrailleNext:
-      if (c.braille) c.braille->SetMode(c.braille->Mode() + 1);
+      if (c.braille) c.braille->SetBrailleMode(c.braille->Mode() + 1);
       break;
     case KeyAction::kExtended:
       c.keys.PushExtended(action.code);
@@ -54,7 +62,9 @@ void HandleInput(const InputEvent& event) {
       HandleKeyDown(c, event);
       break;
     case InputType::kKeyUp:
-      if (BrailleOn(c)) c.braille->KeyUp(event.vk, (event.mods & (kModCtrl | kModAltGr)) != 0);
+      if (BrailleOn(c)) {
+        c.braille->BrailleKeyUp(BrailleKey(event), (event.mods & (kModCtrl | kModAltGr)) != 0);
+      }
       break;
     case InputType::kCharacter: {
       KeyAction action = TranslateCharacter(event.ch, event.mods, BrailleOn(c));
@@ -152,5 +162,10 @@ bool AltKeyHeld() { return (Core().held_mods & (kModAlt | kModAltGr)) != 0; }
 void InstallBrailleKeyboard(BrailleKeyboard* keyboard) { Core().braille = keyboard; }
 
 bool QueueBrailleChar(unsigned char ch) { return Core().keys.PushBraille(ch); }
+
+bool ReportKeyReleases(bool on) {
+  ConsoleCore& c = Core();
+  return c.surface != nullptr && c.surface->ReportKeyReleases(on);
+}
 
 }  // namespace tessaron

@@ -195,9 +195,9 @@ TEST_F(ConsoleInputTest, NoCaretWithoutFocus) {
 class FakeBraille final : public BrailleKeyboard {
  public:
   int Mode() const override { return mode; }
-  void SetMode(int m) override { modes.push_back(mode = m > 2 ? 1 : m); }
-  bool KeyDown(int vk) override { return vk == 'F'; }
-  bool KeyUp(int vk, bool) override {
+  void SetBrailleMode(int m) override { modes.push_back(mode = m > 2 ? 1 : m); }
+  bool BrailleKeyDown(int vk) override { return vk == 'F'; }
+  bool BrailleKeyUp(int vk, bool) override {
     if (vk == 'F') QueueBrailleChar('a');
     return vk == 'F';
   }

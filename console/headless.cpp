@@ -16,7 +16,8 @@ constexpr int64_t kIdleAlarmLimitMs = 24LL * 60 * 60 * 1000;
 // script. Shared between the test's HeadlessConsole and the console (through a forwarder).
 class HeadlessSurface final : public Backend {
  public:
-  explicit HeadlessSurface(std::shared_ptr<FakeClock> clock) : clock_(std::move(clock)) {}
+  HeadlessSurface(std::shared_ptr<FakeClock> clock, bool key_releases)
+      : clock_(std::move(clock)), key_releases_(key_releases) {}
 
   bool Open(const DisplaySettings&, std::string_view title, const ScreenPlanes* planes) override {
     std::lock_guard<std::mutex> lock(mu_);
@@ -65,6 +66,12 @@ class HeadlessSurface final : public Backend {
     std::lock_guard<std::mutex> lock(mu_);
     if (!clipboard_available_) return std::nullopt;
     return clipboard_;
+  }
+
+  bool ReportKeyReleases(bool on) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    reporting_releases_ = on && key_releases_;
+    return reporting_releases_;
   }
 
   bool PollEvent(InputEvent* event) override {
@@ -152,6 +159,7 @@ class HeadlessSurface final : public Backend {
   std::vector<HeadlessConsole::Span> spans_;
   std::string clipboard_;
   bool clipboard_available_ = true;
+  bool reporting_releases_ = false;
 
  private:
   bool HandOutScript() {
@@ -164,6 +172,7 @@ class HeadlessSurface final : public Backend {
   }
 
   std::shared_ptr<FakeClock> clock_;
+  const bool key_releases_;
   const ScreenPlanes* planes_ = nullptr;
   std::deque<std::vector<InputEvent>> script_;
   std::deque<InputEvent> pending_;
@@ -194,13 +203,21 @@ class SharedSurface final : public Backend {
   bool PollEvent(InputEvent* event) override { return s_->PollEvent(event); }
   void WaitForEvent(int64_t timeout_ms) override { s_->WaitForEvent(timeout_ms); }
   void Wake() override { s_->Wake(); }
+  bool ReportKeyReleases(bool on) override { return s_->ReportKeyReleases(on); }
 
  private:
   std::shared_ptr<HeadlessSurface> s_;
 };
 
+// Letters and the space bar sit where the PC keyboard has them.
+int PositionOf(int vk) { return (vk >= kVkA && vk <= 'Z') || vk == kVkSpace ? vk : kVkNone; }
+
+InputEvent KeyEvent(InputType type, int vk, uint8_t mods) {
+  return {type, vk, mods, 0, PositionOf(vk)};
+}
+
 std::vector<InputEvent> KeyPress(int vk, uint8_t mods) {
-  return {{InputType::kKeyDown, vk, mods, 0}, {InputType::kKeyUp, vk, mods, 0}};
+  return {KeyEvent(InputType::kKeyDown, vk, mods), KeyEvent(InputType::kKeyUp, vk, mods)};
 }
 
 // One typed byte as a keyboard brings it.
@@ -229,9 +246,9 @@ std::vector<InputEvent> TypedByte(unsigned char b) {
   }
   if ((b >= '0' && b <= '9') || b == ' ') vk = b;
   std::vector<InputEvent> events;
-  if (vk != kVkNone) events.push_back({InputType::kKeyDown, vk, mods, 0});
+  if (vk != kVkNone) events.push_back(KeyEvent(InputType::kKeyDown, vk, mods));
   events.push_back({InputType::kCharacter, kVkNone, mods, b});
-  if (vk != kVkNone) events.push_back({InputType::kKeyUp, vk, mods, 0});
+  if (vk != kVkNone) events.push_back(KeyEvent(InputType::kKeyUp, vk, mods));
   return events;
 }
 
@@ -243,7 +260,7 @@ HeadlessConsole::HeadlessConsole(const DisplaySettings& settings)
 HeadlessConsole::HeadlessConsole(const Options& options)
     : options_(options),
       clock_(std::make_shared<FakeClock>()),
-      surface_(std::make_shared<HeadlessSurface>(clock_)) {
+      surface_(std::make_shared<HeadlessSurface>(clock_, options.key_releases)) {
   if (options_.own_console) console_.emplace(Parts());
   BindStandardStreams();
 }
@@ -263,6 +280,14 @@ ConsoleParts HeadlessConsole::Parts() const {
 
 void HeadlessConsole::PressKey(int vk, uint8_t mods) { surface_->Script(KeyPress(vk, mods)); }
 
+void HeadlessConsole::KeyDown(int vk, uint8_t mods) {
+  surface_->Script({KeyEvent(InputType::kKeyDown, vk, mods)});
+}
+
+void HeadlessConsole::KeyUp(int vk, uint8_t mods) {
+  surface_->Script({KeyEvent(InputType::kKeyUp, vk, mods)});
+}
+
 void HeadlessConsole::TypeText(std::string_view cp1252) {
   for (char ch : cp1252) {
     auto events = TypedByte(static_cast<unsigned char>(ch));
@@ -276,6 +301,14 @@ void HeadlessConsole::Quit() { Script({InputType::kQuit}); }
 size_t HeadlessConsole::ScriptLeft() const { return surface_->ScriptLeft(); }
 
 void HeadlessConsole::PressKeyNow(int vk, uint8_t mods) { surface_->Pend(KeyPress(vk, mods)); }
+
+void HeadlessConsole::KeyDownNow(int vk, uint8_t mods) {
+  surface_->Pend({KeyEvent(InputType::kKeyDown, vk, mods)});
+}
+
+void HeadlessConsole::KeyUpNow(int vk, uint8_t mods) {
+  surface_->Pend({KeyEvent(InputType::kKeyUp, vk, mods)});
+}
 
 void HeadlessConsole::PressKeyAt(int64_t due_ms, int vk, uint8_t mods) {
   std::weak_ptr<HeadlessSurface> weak = surface_;
@@ -319,6 +352,9 @@ Field Locked(HeadlessSurface& surface, const Field& field) {
 
 std::string HeadlessConsole::Title() const { return Locked(*surface_, surface_->title_); }
 int HeadlessConsole::Beeps() const { return Locked(*surface_, surface_->beeps_); }
+bool HeadlessConsole::ReportingKeyReleases() const {
+  return Locked(*surface_, surface_->reporting_releases_);
+}
 bool HeadlessConsole::CaretShown() const { return Locked(*surface_, surface_->caret_shown_); }
 int HeadlessConsole::CaretColumn() const { return Locked(*surface_, surface_->caret_column_); }
 int HeadlessConsole::CaretRow() const { return Locked(*surface_, surface_->caret_row_); }

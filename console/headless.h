@@ -58,6 +58,9 @@ class HeadlessConsole {
     // The console's clock is the real one (tests against real servers); the surface's
     // script and alarms still run on clock().
     bool real_time = false;
+    // The surface reports key releases on request (as a window does); false: as a terminal
+    // without the keyboard protocol for it.
+    bool key_releases = true;
   };
   explicit HeadlessConsole(const DisplaySettings& settings = DisplaySettings{});
   explicit HeadlessConsole(const Options& options);
@@ -72,6 +75,10 @@ class HeadlessConsole {
 
   // Script (see above for when each event arrives).
   void PressKey(int vk, uint8_t mods = 0);  // key down then key up
+  // One key event alone, as a window reports a key held down and let go later. `position`
+  // defaults to the key itself for letters and the space bar (InputEvent::position).
+  void KeyDown(int vk, uint8_t mods = 0);
+  void KeyUp(int vk, uint8_t mods = 0);
   // Each byte as the keyboard would bring it: CR, BS, TAB and ESC as their keys, other
   // bytes below 32 as Ctrl+letter, bytes 32..255 as character events.
   void TypeText(std::string_view cp1252);
@@ -82,6 +89,8 @@ class HeadlessConsole {
 
   // Pending at once / when fake time reaches due_ms (FakeClock::NowMs terms).
   void PressKeyNow(int vk, uint8_t mods = 0);
+  void KeyDownNow(int vk, uint8_t mods = 0);
+  void KeyUpNow(int vk, uint8_t mods = 0);
   void PressKeyAt(int64_t due_ms, int vk, uint8_t mods = 0);
   void TypeTextNow(std::string_view cp1252);
   void SendNow(const InputEvent& event);
@@ -91,6 +100,8 @@ class HeadlessConsole {
   // All 25 rows with trailing blanks removed, joined by "\n", trailing empty rows dropped.
   std::string ScreenText() const;
   bool IsOpen() const;  // InitConsole has run
+  // Whether key releases are being reported (ReportKeyReleases on and answered true).
+  bool ReportingKeyReleases() const;
 
   std::string Title() const;
   int Beeps() const;

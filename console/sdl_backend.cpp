@@ -119,6 +119,9 @@ class SdlBackend final : public Backend {
     if (got) Translate(sdl_event);
   }
 
+  // SDL reports every key's release by itself.
+  bool ReportKeyReleases(bool) override { return true; }
+
   void Wake() override {
     std::lock_guard<std::mutex> lock(wake_mutex_);
     if (!wake_allowed_ || wake_pending_.exchange(true)) return;
@@ -135,8 +138,9 @@ class SdlBackend final : public Backend {
   void Present();
   void Translate(const SDL_Event& event);
   void TranslateWindowEvent(const SDL_WindowEvent& event);
-  void Queue(InputType type, int vk = kVkNone, uint8_t mods = 0, unsigned char ch = 0) {
-    pending_.push_back(InputEvent{type, vk, mods, ch});
+  void Queue(InputType type, int vk = kVkNone, uint8_t mods = 0, unsigned char ch = 0,
+             int position = kVkNone) {
+    pending_.push_back(InputEvent{type, vk, mods, ch, position});
   }
   SDL_Texture* Glyph(unsigned char byte);
 
@@ -374,12 +378,13 @@ void SdlBackend::Translate(const SDL_Event& event) {
       const int vk = SdlKeyToVirtualKey(key.sym, key.scancode, key.mod);
       const uint8_t mods = SdlModsToKeyMods(key.mod);
       if (vk == kVkNone) break;
+      const int position = SdlKeyPosition(key.scancode);
       if (event.type == SDL_KEYUP) {
-        Queue(InputType::kKeyUp, vk, mods);
+        Queue(InputType::kKeyUp, vk, mods, 0, position);
       } else if (vk == kVkF4 && mods == kModAlt) {
         Queue(InputType::kCloseRequest);  // what the window system does with Alt+F4
       } else {
-        Queue(InputType::kKeyDown, vk, mods);
+        Queue(InputType::kKeyDown, vk, mods, 0, position);
       }
       break;
     }

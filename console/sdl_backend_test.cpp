@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/braille.h"
 #include "console/console.h"
 #include "console/console_core.h"
 
@@ -211,8 +212,8 @@ class SdlWindowTest : public ::testing::Test {
   static constexpr const char* kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY",
                                                       "SDL_VIDEODRIVER"};
 
-  // The real console on the SDL surface with settings_.
-  void OpenConsole() {
+  // The real console on the SDL surface with settings_, and `braille` installed in it.
+  void OpenConsole(BrailleKeyboard* braille = nullptr) {
     DisplaySettings settings = settings_;
     console_ = std::make_unique<Console>(
         ConsoleParts{.clock = nullptr, .surface = [settings](DisplaySettings* out) {
@@ -221,6 +222,7 @@ class SdlWindowTest : public ::testing::Test {
                        if (!surface) std::abort();  // a display is there: this must work
                        return surface;
                      }});
+    InstallBrailleKeyboard(braille);
     InitConsole();
     window_ = OurWindow();
     ASSERT_NE(window_, nullptr);
@@ -346,6 +348,39 @@ TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
   }
   ASSERT_EQ(RunProgram(command), 0);
   EXPECT_EQ(ReadKeys(expected.size()), expected);
+}
+
+// The Braille chord keyboard in the window: chords held and let go on the X server's own
+// keyboard, and read back through ReadKey.
+TEST_F(SdlWindowTest, BrailleChordsTypedOnTheXServer) {
+  if (FindProgram("xdotool").empty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/packages.txt)";
+  class SilentOutput final : public BrailleOutput {
+   public:
+    void PlayTone(uint16_t) override {}
+    void StopTone() override {}
+    void Speak(std::string_view) override {}
+  } output;
+  BrailleChordKeyboard keyboard(output);
+  settings_.braille_mode = 1;
+  OpenConsole(&keyboard);  // the configured mode is applied as the window opens
+  ASSERT_EQ(keyboard.Mode(), 1);
+  Focus();
+  // f d down, f d up: b. d f down, d f up: b. Space with f: Ctrl+A (1). A digit types
+  // itself; a letter that is no dot key types the empty cell, a space.
+  for (const char* step : {"keydown f d", "keyup f d", "keydown d f", "keyup d f",
+                           "keydown space f", "keyup f space", "key 5", "key a"}) {
+    std::vector<std::string> command = {"xdotool"};
+    std::string words = step;
+    for (size_t at = 0; at != std::string::npos;) {
+      const size_t end = words.find(' ', at);
+      command.push_back(words.substr(at, end == std::string::npos ? end : end - at));
+      at = end == std::string::npos ? end : end + 1;
+    }
+    ASSERT_EQ(RunProgram(command), 0) << step;
+  }
+  EXPECT_EQ(ReadKeys(5), (std::vector<int>{'b', 'b', 1, '5', ' '}));
+  InstallBrailleKeyboard(nullptr);
 }
 
 // Events as SDL delivers them from other keyboards and input methods.

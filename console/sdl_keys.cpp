@@ -135,6 +135,13 @@ int SdlKeyToVirtualKey(int32_t keycode, int scancode, uint16_t sdl_mods) {
   return kVkNone;
 }
 
+int SdlKeyPosition(int scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return kVkA + (scancode - SDL_SCANCODE_A);
+  }
+  return scancode == SDL_SCANCODE_SPACE ? kVkSpace : kVkNone;
+}
+
 uint8_t SdlModsToKeyMods(uint16_t sdl_mods) {
   uint8_t mods = 0;
   if (sdl_mods & KMOD_SHIFT) mods |= kModShift;

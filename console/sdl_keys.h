@@ -15,6 +15,10 @@ namespace tessaron {
 // keyboard names them). Keypad keys follow Num Lock. 0 for a key the console has no name for.
 int SdlKeyToVirtualKey(int32_t keycode, int scancode, uint16_t sdl_mods);
 
+// The place of a key (InputEvent::position): 'A'..'Z' for the letter keys and kVkSpace for
+// the space bar as a PC (US) keyboard has them, by `scancode` alone; kVkNone for the others.
+int SdlKeyPosition(int scancode);
+
 // KeyMod bits (console/backend.h) of an SDL modifier state. The right Alt is always AltGr,
 // never a command modifier.
 uint8_t SdlModsToKeyMods(uint16_t sdl_mods);

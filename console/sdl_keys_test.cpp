@@ -48,6 +48,23 @@ TEST(SdlKeysTest, KeysBecomePcVirtualKeys) {
   }
 }
 
+// The Braille keyboard's keys go by place: the key a French layout calls A is still where a
+// PC keyboard has Q, and a Cyrillic layout's keys keep their places.
+TEST(SdlKeysTest, KeyPositionsFollowTheScancodeAlone) {
+  const struct {
+    SDL_Scancode scancode;
+    int position;
+  } kCases[] = {
+      {SDL_SCANCODE_F, 'F'},          {SDL_SCANCODE_L, 'L'},
+      {SDL_SCANCODE_A, 'A'},          {SDL_SCANCODE_Z, 'Z'},
+      {SDL_SCANCODE_SPACE, kVkSpace}, {SDL_SCANCODE_SEMICOLON, kVkNone},
+      {SDL_SCANCODE_1, kVkNone},      {SDL_SCANCODE_F1, kVkNone},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(SdlKeyPosition(c.scancode), c.position) << c.scancode;
+  EXPECT_EQ(SdlKeyToVirtualKey(SDLK_a, SDL_SCANCODE_Q, 0), 'A');
+  EXPECT_EQ(SdlKeyPosition(SDL_SCANCODE_Q), 'Q');
+}
+
 TEST(SdlKeysTest, ModifiersAndWhichTextIsTyped) {
   const struct {
     uint16_t sdl_mods;

@@ -22,6 +22,7 @@
 #include "base/files.h"
 #include "base/monotonic_time.h"
 #include "console/backend.h"
+#include "console/terminal_key_protocol.h"
 #include "console/terminal_keys.h"
 #include "console/terminal_painter.h"
 
@@ -32,7 +33,8 @@ namespace {
 // Only one terminal surface is open at a time.
 struct SavedTerminal {
   struct termios modes;
-  volatile sig_atomic_t raw = 0;  // raw mode and the alternate screen are on
+  volatile sig_atomic_t raw = 0;           // raw mode and the alternate screen are on
+  volatile sig_atomic_t key_protocol = 0;  // the keyboard protocol's flags were pushed
   int wake_write_fd = -1;
   volatile sig_atomic_t resized = 0;
   int saved_stderr = -1;  // the terminal, while standard error goes to the message log
@@ -42,6 +44,17 @@ SavedTerminal g_saved;
 // Alternate screen, no line wrap, no cursor, focus reports, bracketed paste; and back.
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1004h\x1b[?2004h\x1b[0m\x1b[2J";
 constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// The keyboard protocol that reports releases: its flags asked for (pushed on the
+// terminal's own stack), taken back (popped), and the query of the flags in force followed
+// by the device attributes query every terminal answers, so that a terminal without the
+// protocol is known by answering only the second.
+constexpr char kPushKeyProtocol[] = "\x1b[>31u";
+constexpr char kPopKeyProtocol[] = "\x1b[<u";
+constexpr char kQueryKeyProtocol[] = "\x1b[?u\x1b[c";
+static_assert(kKeyProtocolFlags == 31, "kPushKeyProtocol asks for these flags");
+// How long a terminal has to answer a query; a remote one may need a while.
+constexpr int64_t kReplyWaitMs = 1000;
 
 // Room the key queue must have before another key is handed over: an extended key takes two
 // bytes.
@@ -65,6 +78,10 @@ void WriteAllRaw(int fd, const char* data, size_t size) {
 void RestoreTerminalNow() {
   if (!g_saved.raw) return;
   g_saved.raw = 0;
+  if (g_saved.key_protocol) {
+    g_saved.key_protocol = 0;
+    WriteAllRaw(STDOUT_FILENO, kPopKeyProtocol, sizeof(kPopKeyProtocol) - 1);
+  }
   WriteAllRaw(STDOUT_FILENO, kLeaveScreen, sizeof(kLeaveScreen) - 1);
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.modes);
   if (g_saved.saved_stderr >= 0) {
@@ -153,7 +170,9 @@ class TerminalBackend final : public Backend {
  public:
   TerminalBackend()
       : decoder_([this](const InputEvent& e) { events_.push_back(e); },
-                 !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {}
+                 !(isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
+    decoder_.set_reply_sink([this](const TerminalReply& reply) { OnReply(reply); });
+  }
   ~TerminalBackend() override { Close(); }
 
   bool Open(const DisplaySettings& settings, std::string_view title,
@@ -201,6 +220,7 @@ class TerminalBackend final : public Backend {
   }
   std::optional<std::string> GetClipboard() override { return clipboard_; }
 
+  bool ReportKeyReleases(bool on) override;
   void SetKeyRoom(int bytes) override { key_room_ = bytes; }
   bool PollEvent(InputEvent* event) override {
     if (events_.empty()) ReadInput(0);
@@ -234,7 +254,17 @@ class TerminalBackend final : public Backend {
     gone_ = true;
   }
   void QuerySize();
+  void OnReply(const TerminalReply& reply);
+  // Writes `query` and reads input until the device attributes come back, at most
+  // kReplyWaitMs; keys read meanwhile are kept for the console.
+  void AwaitReply(std::string_view query);
+  void PopKeyProtocol();
 
+  enum class KeyProtocol : uint8_t { kUnknown, kAbsent, kPresent };
+  KeyProtocol key_protocol_ = KeyProtocol::kUnknown;
+  int protocol_flags_ = -1;       // the flags the terminal last reported; -1: none yet
+  bool awaiting_push_ = false;    // the next flags report answers our push
+  bool device_answered_ = false;  // the device attributes came back
   bool open_ = false;
   bool full_screen_ = false;
   bool gone_ = false;
@@ -304,6 +334,71 @@ void TerminalBackend::Close() {
     fd = -1;
   }
   planes_ = nullptr;
+}
+
+bool TerminalBackend::ReportKeyReleases(bool on) {
+  if (!on) {
+    PopKeyProtocol();
+    return false;
+  }
+  if (!full_screen_ || gone_) return false;
+  if (decoder_.key_protocol()) return true;
+  if (key_protocol_ == KeyProtocol::kUnknown) {
+    protocol_flags_ = -1;
+    AwaitReply(kQueryKeyProtocol);
+    key_protocol_ = protocol_flags_ >= 0 ? KeyProtocol::kPresent : KeyProtocol::kAbsent;
+  }
+  if (key_protocol_ == KeyProtocol::kAbsent) return false;
+  g_saved.key_protocol = 1;
+  awaiting_push_ = true;
+  AwaitReply(std::string(kPushKeyProtocol) + kQueryKeyProtocol);
+  awaiting_push_ = false;
+  if (decoder_.key_protocol()) return true;
+  PopKeyProtocol();  // the terminal does not report what chords need
+  return false;
+}
+
+void TerminalBackend::PopKeyProtocol() {
+  decoder_.set_key_protocol(false);
+  if (!g_saved.key_protocol) return;
+  g_saved.key_protocol = 0;
+  Output(kPopKeyProtocol);
+}
+
+// Runs inside the decoder, between the answer and the bytes after it: keys that follow the
+// answer to our push are the protocol's.
+void TerminalBackend::OnReply(const TerminalReply& reply) {
+  if (reply.kind == TerminalReply::kDeviceAttributes) {
+    device_answered_ = true;
+    return;
+  }
+  protocol_flags_ = reply.flags;
+  if (awaiting_push_ && (reply.flags & kKeyProtocolReleaseFlags) == kKeyProtocolReleaseFlags) {
+    decoder_.set_key_protocol(true);
+  }
+}
+
+void TerminalBackend::AwaitReply(std::string_view query) {
+  device_answered_ = false;
+  Output(query);
+  const int64_t deadline = MonotonicMs() + kReplyWaitMs;
+  while (!device_answered_ && !gone_ && !input_ended_) {
+    const int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if (p.revents & POLLNVAL) return InputAtEnd();
+    unsigned char buf[256];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof(buf));
+    if (n > 0) {
+      last_byte_ms_ = MonotonicMs();
+      for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[i]);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return InputAtEnd();
+    }
+  }
 }
 
 void TerminalBackend::QuerySize() {

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "console/terminal_key_protocol.h"
 
 namespace tessaron {
 namespace {
 
-constexpr size_t kMaxSequence = 32;  // longer "sequences" are noise and are dropped
+// Longer "sequences" are noise and are dropped; a key of the keyboard protocol with its
+// shifted and base keys, modifiers and text fits easily.
+constexpr size_t kMaxSequence = 64;
 constexpr unsigned char kEsc = 0x1B;
 
 // The modifier parameter of xterm sequences: 1 + (Shift 1 | Alt 2 | Ctrl 4 | Meta 8).
@@ -91,13 +94,48 @@ std::vector<int> Params(std::string_view text) {
 
 }  // namespace
 
-void TerminalKeyDecoder::Emit(InputType type, int vk, uint8_t mods, unsigned char ch) {
+void TerminalKeyDecoder::Emit(InputType type, int vk, uint8_t mods, unsigned char ch,
+                              int position) {
   InputEvent e;
   e.type = type;
   e.vk = vk;
   e.mods = mods;
   e.ch = ch;
+  e.position = position;
   sink_(e);
+}
+
+void TerminalKeyDecoder::Reply(std::string_view body, unsigned char final_byte) {
+  if (!reply_sink_ || body.empty() || body[0] != '?') return;
+  if (final_byte == 'c') return reply_sink_({TerminalReply::kDeviceAttributes, 0});
+  if (final_byte != 'u') return;
+  int flags = 0;
+  for (char c : body.substr(1)) {
+    if (c < '0' || c > '9' || flags > 100000) return;
+    flags = flags * 10 + (c - '0');
+  }
+  reply_sink_({TerminalReply::kKeyProtocolFlags, flags});
+}
+
+bool TerminalKeyDecoder::ProtocolKeySequence(std::string_view body, unsigned char final_byte) {
+  ProtocolKey key;
+  if (!DecodeProtocolKey(body, final_byte, &key)) return false;
+  const bool ctrl = (key.mods & kModCtrl) != 0, alt = (key.mods & kModAlt) != 0;
+  // A key without a name is only its text, as in Byte.
+  const bool named = key.vk != kVkNone;
+  if (key.event == ProtocolKey::kRelease) {
+    if (key_protocol_ && named) Emit(InputType::kKeyUp, key.vk, key.mods, 0, key.position);
+    return true;
+  }
+  if (named) Emit(InputType::kKeyDown, key.vk, key.mods, 0, key.position);
+  // Text that comes with Ctrl or the left Alt alone belongs to a command key.
+  if (ctrl == alt) {
+    for (char c : key.text) {
+      Emit(InputType::kCharacter, kVkNone, key.mods & kModShift, static_cast<unsigned char>(c));
+    }
+  }
+  if (named && !key_protocol_) Emit(InputType::kKeyUp, key.vk, key.mods, 0, key.position);
+  return true;
 }
 
 void TerminalKeyDecoder::Key(int vk, uint8_t mods) {
@@ -158,10 +196,20 @@ void TerminalKeyDecoder::Csi(unsigned char final_byte) {
     if (final_byte >= 'A' && final_byte <= 'E') Key(kVkF1 + (final_byte - 'A'), 0);
     return;
   }
+  if (!body.empty() && body[0] == '?') return Reply(body, final_byte);
   if (!body.empty() && (body[0] < '0' || body[0] > ';')) return;  // private sequences
   std::vector<int> p = Params(body);
   if (final_byte == '~' && p[0] == 200) {  // a bracketed paste begins
     paste_ = true;
+    return;
+  }
+  // The keyboard protocol's own keys, its event types, and while it is in force every key.
+  const bool protocol_final = final_byte == 'u' || final_byte == '~' ||
+                              (final_byte >= 'A' && final_byte <= 'H') || final_byte == 'P' ||
+                              final_byte == 'Q' || final_byte == 'S';
+  if (protocol_final &&
+      (final_byte == 'u' || key_protocol_ || body.find(':') != std::string_view::npos)) {
+    ProtocolKeySequence(body, final_byte);
     return;
   }
   uint8_t mods = p.size() > 1 ? XtermMods(p[1]) : 0;

@@ -18,6 +18,16 @@
 
 namespace tessaron {
 
+// An answer the terminal sent to a query, found among the keys.
+struct TerminalReply {
+  enum Kind : uint8_t {
+    kKeyProtocolFlags,  // CSI ? flags u: the keyboard protocol's flags now in force
+    kDeviceAttributes,  // CSI ? ... c: every terminal answers this one
+  };
+  Kind kind;
+  int flags = 0;
+};
+
 class TerminalKeyDecoder {
  public:
   // Esc alone and Esc starting a sequence (or an Alt prefix) look the same; a sequence's
@@ -25,11 +35,23 @@ class TerminalKeyDecoder {
   static constexpr int64_t kEscTimeoutMs = 50;
 
   using Sink = std::function<void(const InputEvent&)>;
+  using ReplySink = std::function<void(const TerminalReply&)>;
 
   // line_input: the bytes come from a pipe or a file, where LF ends a line (Enter) rather
   // than being Ctrl+J.
   explicit TerminalKeyDecoder(Sink sink, bool line_input = false)
       : sink_(std::move(sink)), line_input_(line_input) {}
+
+  // Answers to queries go here (and are dropped without one). The sink may switch the key
+  // protocol: the bytes after the answer are decoded under the new setting.
+  void set_reply_sink(ReplySink sink) { reply_sink_ = std::move(sink); }
+
+  // The keyboard protocol that reports releases (console/terminal_key_protocol.h) is in
+  // force: each of its key events comes as it is (a key up when the key goes up). Off, its
+  // sequences still type their keys, each press as a key down and up, and releases are
+  // dropped, so keys sent just before the terminal stopped the protocol are not lost.
+  void set_key_protocol(bool on) { key_protocol_ = on; }
+  bool key_protocol() const { return key_protocol_; }
 
   void Add(unsigned char byte);
   // No byte has come for elapsed_ms: a held Esc becomes the Esc key, a cut sequence is
@@ -44,7 +66,11 @@ class TerminalKeyDecoder {
   bool InPaste() const { return paste_; }
 
  private:
-  void Emit(InputType type, int vk, uint8_t mods, unsigned char ch = 0);
+  void Emit(InputType type, int vk, uint8_t mods, unsigned char ch = 0, int position = kVkNone);
+  // A private-marker sequence (CSI ? ...): an answer to a query, or nothing.
+  void Reply(std::string_view body, unsigned char final_byte);
+  // A key of the keyboard protocol; false when the sequence is none.
+  bool ProtocolKeySequence(std::string_view body, unsigned char final_byte);
   void Key(int vk, uint8_t mods);
   void Byte(unsigned char b, uint8_t mods);  // one plain byte (ASCII or a cp1252 character)
   void Utf8(unsigned char b);
@@ -56,7 +82,9 @@ class TerminalKeyDecoder {
   void LineEnd(unsigned char b, uint8_t mods);
 
   Sink sink_;
+  ReplySink reply_sink_;
   bool line_input_;
+  bool key_protocol_ = false;
   std::string held_;  // an unfinished escape sequence or UTF-8 character
   int utf8_need_ = 0;
   bool paste_ = false;

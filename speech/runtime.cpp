@@ -6,12 +6,15 @@ namespace tessaron {
 
 Runtime::Runtime(RuntimeParts parts)
     : console_(std::move(parts.console)),
-      player_(std::move(parts.audio)),
-      speech_(synthesizer_, player_, engines_) {}
+      player_(std::move(parts.audio), std::move(parts.tone_audio)),
+      speech_(synthesizer_, player_, engines_) {
+  InstallBrailleKeyboard(&braille_);
+}
 
-// Speech ends first (engine closed, synthesizer released, its player taken back), then the
-// sound stops and the device closes, and the console goes last, so a block that finishes
-// while the player closes still finds the console's queue.
-Runtime::~Runtime() = default;
+// The Braille keyboard leaves the console first; speech ends next (engine closed,
+// synthesizer released, its player taken back), then the sound stops and the devices
+// close, and the console goes last, so a block that finishes while the player closes still
+// finds the console's queue.
+Runtime::~Runtime() { InstallBrailleKeyboard(nullptr); }
 
 }  // namespace tessaron

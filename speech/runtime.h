@@ -1,5 +1,7 @@
 // The program's running parts, made in dependency order and connected: the console, the
-// engine dispatcher, the native synthesizer, the wave player and speech control. main()
+// engine dispatcher, the native synthesizer, the wave player, speech control and the
+// Braille chord keyboard (installed in the console, sounding through the wave player's
+// tone channel). main()
 // makes one with the real parts; tests make one with test parts (speech/test_runtime.h),
 // so every test starts from fresh state and leaves none behind:
 //
@@ -13,9 +15,11 @@
 
 #include <memory>
 
+#include "console/braille.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "speech/audio_device.h"
+#include "speech/braille_output.h"
 #include "speech/speech_control.h"
 #include "speech/wave_player.h"
 #include "synth/synthesizer.h"
@@ -25,6 +29,9 @@ namespace tessaron {
 struct RuntimeParts {
   ConsoleParts console;                // empty: the real clock and surfaces
   std::unique_ptr<AudioDevice> audio;  // null: no sound output
+  // A second output for the Braille keyboard's tones, which sound over speech; null: the
+  // tones are silent.
+  std::unique_ptr<AudioDevice> tone_audio;
 };
 
 class Runtime {
@@ -38,6 +45,7 @@ class Runtime {
   NativeSynthesizer& synthesizer() { return synthesizer_; }
   WavePlayer& player() { return player_; }
   SpeechControl& speech() { return speech_; }
+  BrailleChordKeyboard& braille() { return braille_; }
 
  private:
   // Members are made in this order and destroyed in the reverse one.
@@ -46,6 +54,8 @@ class Runtime {
   NativeSynthesizer synthesizer_;
   WavePlayer player_;
   SpeechControl speech_;
+  SpeechBrailleOutput braille_output_;
+  BrailleChordKeyboard braille_{braille_output_};
 };
 
 }  // namespace tessaron

@@ -22,6 +22,7 @@ struct TestRuntime {
 
   HeadlessConsole console;  // made first: its clock outlives the runtime's alarms
   std::shared_ptr<CaptureAudio> audio;
+  std::shared_ptr<CaptureAudio> tone_audio;  // the Braille keyboard's tones
   Runtime runtime;
 };
 

@@ -63,20 +63,25 @@ const char* CompletionMessage(int code) {
 
 }  // namespace
 
-WavePlayer::WavePlayer(std::unique_ptr<AudioDevice> device, bool make_current)
+WavePlayer::WavePlayer(std::unique_ptr<AudioDevice> device,
+                       std::unique_ptr<AudioDevice> tone_device, bool make_current)
     : device_(device ? std::move(device) : std::make_unique<NoAudioDevice>()),
+      tone_(std::move(tone_device)),
       current_(this, make_current) {
+  static_assert(kQueueLimit < static_cast<int>(ToneChannel::kTagMark),
+                "a slot number never looks like the mark of a tone's tag");
   for (auto& slot : slots_) slot.data = std::make_unique<uint8_t[]>(kWaveBlockBytes);
   file_buffer_ = std::make_unique<uint8_t[]>(kWaveBlockBytes);
 }
 
 WavePlayer::~WavePlayer() {
+  tone_.Stop();
   Stop();
   if (hooked_) WaveDoneHook(nullptr);
 }
 
 WavePlayer& WavePlayer::Idle() {
-  static WavePlayer* idle = new WavePlayer(nullptr, false);
+  static WavePlayer* idle = new WavePlayer(nullptr, nullptr, false);
   return *idle;
 }
 
@@ -105,8 +110,7 @@ int WavePlayer::Open(const PcmFormat& format) {
   }
   format_ = format;
   if (open_) return kAudioOk;
-  WaveDoneHook([this](uintptr_t tag, uintptr_t) { BlockDone(tag); });
-  hooked_ = true;
+  Hook();
   int result = device_->Open(format);
   for (int attempt = 1; result == kAudioBusy && attempt < kOpenAttempts; ++attempt) {
     Delay(kOpenRetryMs);
@@ -170,8 +174,24 @@ void WavePlayer::Queue(const uint8_t* data, size_t length, int compress_bits, ui
   }
 }
 
+void WavePlayer::Hook() {
+  WaveDoneHook([this](uintptr_t tag, uintptr_t) { BlockDone(tag); });
+  hooked_ = true;
+}
+
+void WavePlayer::PlayLooped(const uint8_t* image, size_t size) {
+  WaveSamples samples;
+  if (!FindWaveSamples(image, size, &samples) || !Playable(samples.format)) {
+    tone_.Stop();
+    return;
+  }
+  Hook();
+  tone_.Play(samples.data, samples.size, samples.format);
+}
+
 void WavePlayer::BlockDone(uintptr_t tag) {
   if (tag == 0) return;
+  if (ToneChannel::IsToneTag(tag)) return tone_.BlockDone(tag);
   const int index = static_cast<int>(tag & ((uintptr_t{1} << kSlotBits) - 1));
   if ((tag >> kSlotBits) != (session_ & (UINTPTR_MAX >> kSlotBits)) || index < 1 ||
       index > kQueueLimit || !slots_[index - 1].queued) {
@@ -251,6 +271,8 @@ int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format) {
 
 bool WaveBusy() { return Player().Busy(); }
 void WaveStop() { Player().Stop(); }
+void PlayWaveLooped(const uint8_t* image, size_t size) { Player().PlayLooped(image, size); }
+void StopWaveLooped() { Player().StopLooped(); }
 int WaveQueuedBlocks() { return Player().queued_blocks(); }
 void SetWaveFast(bool on) { Player().set_fast(on); }
 bool WaveFast() { return Player().fast(); }

@@ -16,20 +16,24 @@
 
 #include "base/current.h"
 #include "speech/audio_device.h"
+#include "speech/tone_channel.h"
 #include "speech/wave_format.h"
 
 namespace tessaron {
 
 // The owner of wave playback: the device, the queue of at most four blocks (buffers made
-// once and kept), and the speed options. Current from creation to destruction; the runtime
-// makes it after the console (speech/runtime.h). It registers its block-done handler with
-// the console (WaveDoneHook) when it opens the device; destroying it stops all sound,
-// closes the device and takes the handler back. Main thread only.
+// once and kept), the speed options, and a tone channel on a second device for sounds
+// that loop under speech (speech/tone_channel.h). Current from creation to destruction;
+// the runtime makes it after the console (speech/runtime.h). It registers its block-done
+// handler with the console (WaveDoneHook) when it opens a device; destroying it stops all
+// sound, closes the devices and takes the handler back. Main thread only.
 class WavePlayer {
  public:
-  // `device` nullptr: none, every open fails with kAudioNoDriver.
-  explicit WavePlayer(std::unique_ptr<AudioDevice> device = nullptr)
-      : WavePlayer(std::move(device), true) {}
+  // `device` nullptr: none, every open fails with kAudioNoDriver. `tone_device` nullptr: no
+  // looped sounds.
+  explicit WavePlayer(std::unique_ptr<AudioDevice> device = nullptr,
+                      std::unique_ptr<AudioDevice> tone_device = nullptr)
+      : WavePlayer(std::move(device), std::move(tone_device), true) {}
   ~WavePlayer();
   WavePlayer(const WavePlayer&) = delete;
   WavePlayer& operator=(const WavePlayer&) = delete;
@@ -40,6 +44,10 @@ class WavePlayer {
   int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format);
   bool Busy();
   void Stop();
+  // The samples of an in-memory image, repeating on the tone channel until StopLooped.
+  // Neither Stop nor a pending key ends them.
+  void PlayLooped(const uint8_t* image, size_t size);
+  void StopLooped() { tone_.Stop(); }
   uint8_t* file_buffer() { return file_buffer_.get(); }
 
   bool fast() const { return fast_; }
@@ -63,7 +71,9 @@ class WavePlayer {
     bool queued = false;
   };
 
-  WavePlayer(std::unique_ptr<AudioDevice> device, bool make_current);
+  WavePlayer(std::unique_ptr<AudioDevice> device, std::unique_ptr<AudioDevice> tone_device,
+             bool make_current);
+  void Hook();  // registers BlockDone with the console
   int Open(const PcmFormat& format);
   void Queue(const uint8_t* data, size_t length, int compress_bits, uint32_t rate);
   void BlockDone(uintptr_t tag);
@@ -81,6 +91,7 @@ class WavePlayer {
   bool fast_ = false;
   bool compress_ = false;
   int release_error_ = kAudioOk;
+  ToneChannel tone_;
   Current<WavePlayer>::Scope current_;
 };
 
@@ -103,8 +114,14 @@ int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format);
 // when a key is pending or the queue has run dry.
 bool WaveBusy();
 
-// Stops all sound at once and closes the device.
+// Stops all sound at once and closes the device. A looped sound goes on.
 void WaveStop();
+
+// Plays the samples of an in-memory image repeating, on an output of their own, until
+// StopWaveLooped; speech playing meanwhile goes on. An unusable image plays nothing, and a
+// looped sound already playing stops first.
+void PlayWaveLooped(const uint8_t* image, size_t size);
+void StopWaveLooped();
 
 // Blocks queued on the device and not finished yet (0 to 4), as of the last events served.
 // Lets a producer that makes sound in pieces queue the next piece without waiting.
