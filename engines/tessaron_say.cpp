@@ -213,7 +213,8 @@ int Run(const Options& options) {
   console.surface = [](DisplaySettings*) -> std::unique_ptr<Backend> {
     return std::make_unique<QuietSurface>();
   };
-  Runtime runtime(RuntimeParts{.console = std::move(console), .audio = std::move(device)});
+  Runtime runtime(RuntimeParts{
+      .console = std::move(console), .audio = std::move(device), .tone_audio = nullptr});
   InstallSystemEngines();
   if (options.list) {
     ListVoices();
