@@ -116,6 +116,8 @@ void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundr
 // Ends the program normally: keys drained, surface closed, exit handlers run, exit code 0.
 // The close box and Alt+F4 end the program this way too.
 [[noreturn]] void DoneConsole();
+// The same with another exit code, for a program whose work can fail (a batch job).
+[[noreturn]] void DoneConsole(int exit_code);
 
 }  // namespace tessaron
 
