@@ -85,7 +85,10 @@ bool PutResultOnClipboard(std::string_view text) {
     }
     new_text.append(text);
   }
-  PutClipboardText(new_text);
+  if (!PutClipboardText(new_text)) {
+    SayMessage("TRERRAT", 1);
+    return false;
+  }
   SayMessage("TRTRANSF", 1);
   return true;
 }

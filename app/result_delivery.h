@@ -19,7 +19,8 @@ bool WriteResult(std::string_view text, std::string_view file_name);
 // Asks "Substitui ou adiciona?" and reads one key: S (either case) replaces the clipboard text
 // with the translation; any other key adds the translation after the current clipboard text
 // and CR LF (the old text cut so that the whole stays within 65 000 bytes with its
-// terminator). Ends with "Ok, transferido.". A translation that alone does not fit (64 998
+// terminator). Ends with "Ok, transferido.", or "Erro na área de transferência!" and false
+// when the clipboard would not take the text. A translation that alone does not fit (64 998
 // characters or more) is not put on the clipboard: the user hears "Muito grande! A área de
 // transferência excedeu 64000 letras." and the answer is false.
 bool PutResultOnClipboard(std::string_view text);

@@ -207,10 +207,10 @@ void SetConsoleTitle(std::string_view text) {
   c.surface->SetTitle(title);
 }
 
-void PutClipboardText(std::string_view text) {
+bool PutClipboardText(std::string_view text) {
   InitConsole();
   ConsoleCore& c = Core();
-  if (c.surface) c.surface->PutClipboard(UpToNul(text));
+  return c.surface && c.surface->PutClipboard(UpToNul(text));
 }
 
 void GetClipboardText(char* buffer, size_t size) {

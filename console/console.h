@@ -78,7 +78,8 @@ unsigned char ReadScreenAttr(int column, int row);
 void SetConsoleTitle(std::string_view text);
 
 // Clipboard (cp1252 text).
-void PutClipboardText(std::string_view text);
+// False when the clipboard could not take the text.
+bool PutClipboardText(std::string_view text);
 // Copies at most size - 1 characters and a NUL into buffer; size 0 leaves it untouched.
 void GetClipboardText(char* buffer, size_t size);
 
