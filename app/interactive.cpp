@@ -7,6 +7,7 @@
 #include "app/file_job.h"
 #include "app/languages.h"
 #include "app/messages.h"
+#include "app/result_delivery.h"
 #include "app/translation_jobs.h"
 #include "app/translation_state.h"
 #include "base/files.h"
@@ -86,7 +87,8 @@ void TranslationPass() {
   }
   switch (object) {
     case 'A':
-      TranslateFile(state.SourceFileName, destination, state.TargetFileName);
+      // Lines collected for the clipboard go through the same replace-or-add question.
+      TranslateFile(state.SourceFileName, destination, state.TargetFileName, PutResultOnClipboard);
       break;
     case 'L':
       TranslatePhrases(destination);

@@ -13,6 +13,7 @@
 #include "app/languages.h"
 #include "app/messages.h"
 #include "app/translation_state.h"
+#include "base/config.h"
 #include "console/console.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"
@@ -129,6 +130,30 @@ TEST_F(ProgramTest, TheWindowTitleIsSetAfterStartUp) {
   Send({Key(kVkEscape), Text("n")});
   EXPECT_EQ(RunTranslation(), 0);
   EXPECT_EQ(console_.Title(), "Tessaron");
+}
+
+// Batch mode: the file job to the target file, exit code 0 when every line was translated,
+// 1 when the service is gone (the lines then keep their original text).
+TEST_F(ProgramTest, TheBatchJobTranslatesTheFileAndItsExitCodeSaysWhetherAllWent) {
+  const std::string source = PathOf("tres.txt");
+  std::ofstream(source, std::ios::binary) << "um\ndois\ntr\xeas\n";
+  static const struct {
+    bool service;
+    int exit_code;
+    const char* target;
+  } kCases[] = {
+      {true, 0, "en: um\r\nen: dois\r\nen: tr\xeas\r\n"},
+      {false, 1, "um\r\ndois\r\ntr\xeas\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.exit_code);
+    const std::string target = PathOf(c.service ? "com.txt" : "sem.txt");
+    if (!c.service) ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", "127.0.0.1:1"));
+    ASSERT_EQ(StartUp({"pt", "en", source, target}), StartOutcome::kReady);
+    EXPECT_EQ(RunTranslation(), c.exit_code);
+    EXPECT_EQ(ReadFile(target), c.target);
+    ShutDown();
+  }
 }
 
 // One whole interactive run: a phrase typed and translated to the screen, "s" for more, a

@@ -569,7 +569,29 @@ TEST_F(TessaronProgramTest, TheFileJobRunsWithStandardInputClosed) {
     const std::string& out = run->output();
     EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
     EXPECT_EQ(out.find("Uso:"), std::string::npos) << out;
+    // The line that could not be translated keeps its place with its original text.
+    std::ifstream target(dir_ + "/out.txt", std::ios::binary);
+    std::stringstream written;
+    written << target.rdbuf();
+    EXPECT_EQ(written.str(), "a casa\r\n");
+    std::filesystem::remove(dir_ + "/out.txt");
   }
+}
+
+// tessaron pt en in.txt out.txt on a three-line file: three CR LF lines of translations and
+// exit code 0.
+TEST_F(TessaronProgramTest, BatchModeTranslatesEveryLineOfTheFile) {
+  EchoTranslator translator;
+  ASSERT_NE(translator.port(), 0);
+  std::ofstream(dir_ + "/in.txt") << "um\ndois\ntr\xc3\xaas\n";
+  auto run = Start(translator.port(), {"pt", "en", "in.txt", "out.txt"}, Input::kDevNull);
+  ASSERT_TRUE(run->started());
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+  std::ifstream target(dir_ + "/out.txt", std::ios::binary);
+  std::stringstream written;
+  written << target.rdbuf();
+  EXPECT_EQ(written.str(), "[um]\r\n[dois]\r\n[tr\xeas]\r\n");
+  EXPECT_NE(run->output().find("Fim do Tessaron"), std::string::npos) << run->output();
 }
 
 }  // namespace
