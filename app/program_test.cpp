@@ -166,7 +166,7 @@ TEST_F(ProgramTest, EverythingWrittenInAWholeRunIsHeard) {
         Text("casa\r"), Text("\r"),            // the phrase, then Enter in the editor
         Text("\r"),                            // the end of the phrases
         Text("s"), Key(kVkEscape), Text("n")});
-  const size_t writes_before = console_.Writes().size();
+  console_.RecordWrites();
   ASSERT_EQ(StartUp({}), StartOutcome::kReady);
   EXPECT_EQ(RunTranslation(), 0);
   ShutDown();
@@ -182,8 +182,7 @@ TEST_F(ProgramTest, EverythingWrittenInAWholeRunIsHeard) {
   std::vector<std::string> unheard;
   size_t from = 0;
   const std::vector<std::string> writes = console_.Writes();
-  for (size_t i = writes_before; i < writes.size(); ++i) {
-    std::string piece = writes[i];
+  for (std::string piece : writes) {
     std::erase(piece, '\r');
     std::erase(piece, '\n');
     const size_t first = piece.find_first_not_of(' ');

@@ -44,7 +44,7 @@ class HeadlessSurface final : public Backend {
   }
   void WriteText(std::string_view bytes) override {
     std::lock_guard<std::mutex> lock(mu_);
-    writes_.emplace_back(bytes);
+    if (record_writes_) writes_.emplace_back(bytes);
   }
   void SetTitle(std::string_view title) override {
     std::lock_guard<std::mutex> lock(mu_);
@@ -162,6 +162,7 @@ class HeadlessSurface final : public Backend {
   int caret_column_ = 0, caret_row_ = 0;
   std::vector<HeadlessConsole::Span> spans_;
   std::vector<std::string> writes_;
+  bool record_writes_ = false;
   std::string clipboard_;
   bool clipboard_available_ = true;
   bool reporting_releases_ = false;
@@ -366,6 +367,10 @@ int HeadlessConsole::CaretColumn() const { return Locked(*surface_, surface_->ca
 int HeadlessConsole::CaretRow() const { return Locked(*surface_, surface_->caret_row_); }
 std::vector<HeadlessConsole::Span> HeadlessConsole::DrawnSpans() const {
   return Locked(*surface_, surface_->spans_);
+}
+void HeadlessConsole::RecordWrites() {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->record_writes_ = true;
 }
 std::vector<std::string> HeadlessConsole::Writes() const {
   return Locked(*surface_, surface_->writes_);

@@ -115,8 +115,11 @@ class HeadlessConsole {
     bool operator==(const Span&) const = default;
   };
   std::vector<Span> DrawnSpans() const;
-  // The bytes of every WriteBuf since the console opened, one entry per call, in order:
-  // what the program wrote, whatever was later cleared or scrolled away.
+  // From now on keeps the bytes of every WriteBuf, one entry per call (off by default, so
+  // long runs and benchmarks keep nothing).
+  void RecordWrites();
+  // What was kept, in order: what the program wrote, whatever was later cleared or scrolled
+  // away.
   std::vector<std::string> Writes() const;
   int Redraws() const;
   void ClearDrawLog();
