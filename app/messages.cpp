@@ -83,6 +83,8 @@ constexpr Message kCatalogue[] = {
     {"TRFALLIN", "Falharam as linhas "},
     {"TRARQGRD", "Arquivo grande demais para traduzir: o limite \xe9 de 16 megabytes."},
     {"TRARQBIN", "Este arquivo n\xe3o \xe9 de texto."},
+    // Said instead of "Ok, transferido." when the clipboard would not take the text.
+    {"TRERRAT", "Erro na \xe1rea de transfer\xeancia!"},
 };
 
 MessageVoice* message_voice = nullptr;

@@ -73,8 +73,9 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRFALLIN", "Falharam as linhas "},
       {"TRARQGRD", "Arquivo grande demais para traduzir: o limite é de 16 megabytes."},
       {"TRARQBIN", "Este arquivo não é de texto."},
+      {"TRERRAT", "Erro na área de transferência!"},
   };
-  EXPECT_EQ(std::size(kCatalogue), 54u);
+  EXPECT_EQ(std::size(kCatalogue), 55u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
 
   // MessageKeys lists the same keys, in the same order.

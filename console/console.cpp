@@ -139,7 +139,9 @@ void EndProgram(int code) {
   std::exit(code);
 }
 
-void DoneConsole() {
+void DoneConsole() { DoneConsole(0); }
+
+void DoneConsole(int exit_code) {
   ConsoleCore& c = Core();
   c.closing = true;
   if (c.surface) {
@@ -147,7 +149,7 @@ void DoneConsole() {
     c.discarding_keys = true;
     while (KeyPressed()) ReadKey();
   }
-  EndProgram(0);
+  EndProgram(exit_code);
 }
 
 void WriteBuf(const char* bytes, uint16_t count) {
@@ -205,10 +207,10 @@ void SetConsoleTitle(std::string_view text) {
   c.surface->SetTitle(title);
 }
 
-void PutClipboardText(std::string_view text) {
+bool PutClipboardText(std::string_view text) {
   InitConsole();
   ConsoleCore& c = Core();
-  if (c.surface) c.surface->PutClipboard(UpToNul(text));
+  return c.surface && c.surface->PutClipboard(UpToNul(text));
 }
 
 void GetClipboardText(char* buffer, size_t size) {

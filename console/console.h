@@ -78,7 +78,8 @@ unsigned char ReadScreenAttr(int column, int row);
 void SetConsoleTitle(std::string_view text);
 
 // Clipboard (cp1252 text).
-void PutClipboardText(std::string_view text);
+// False when the clipboard could not take the text.
+bool PutClipboardText(std::string_view text);
 // Copies at most size - 1 characters and a NUL into buffer; size 0 leaves it untouched.
 void GetClipboardText(char* buffer, size_t size);
 
@@ -116,6 +117,8 @@ void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundr
 // Ends the program normally: keys drained, surface closed, exit handlers run, exit code 0.
 // The close box and Alt+F4 end the program this way too.
 [[noreturn]] void DoneConsole();
+// The same with another exit code, for a program whose work can fail (a batch job).
+[[noreturn]] void DoneConsole(int exit_code);
 
 }  // namespace tessaron
 

@@ -42,6 +42,10 @@ class HeadlessSurface final : public Backend {
     std::lock_guard<std::mutex> lock(mu_);
     ++beeps_;
   }
+  void WriteText(std::string_view bytes) override {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (record_writes_) writes_.emplace_back(bytes);
+  }
   void SetTitle(std::string_view title) override {
     std::lock_guard<std::mutex> lock(mu_);
     title_ = std::string(title);
@@ -157,6 +161,8 @@ class HeadlessSurface final : public Backend {
   bool caret_shown_ = false;
   int caret_column_ = 0, caret_row_ = 0;
   std::vector<HeadlessConsole::Span> spans_;
+  std::vector<std::string> writes_;
+  bool record_writes_ = false;
   std::string clipboard_;
   bool clipboard_available_ = true;
   bool reporting_releases_ = false;
@@ -195,6 +201,7 @@ class SharedSurface final : public Backend {
   void DrawSpan(int row, int from, int to) override { s_->DrawSpan(row, from, to); }
   void Redraw() override { s_->Redraw(); }
   void Beep() override { s_->Beep(); }
+  void WriteText(std::string_view bytes) override { s_->WriteText(bytes); }
   void SetTitle(std::string_view title) override { s_->SetTitle(title); }
   void ShowCaret(int column, int row) override { s_->ShowCaret(column, row); }
   void HideCaret() override { s_->HideCaret(); }
@@ -360,6 +367,13 @@ int HeadlessConsole::CaretColumn() const { return Locked(*surface_, surface_->ca
 int HeadlessConsole::CaretRow() const { return Locked(*surface_, surface_->caret_row_); }
 std::vector<HeadlessConsole::Span> HeadlessConsole::DrawnSpans() const {
   return Locked(*surface_, surface_->spans_);
+}
+void HeadlessConsole::RecordWrites() {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->record_writes_ = true;
+}
+std::vector<std::string> HeadlessConsole::Writes() const {
+  return Locked(*surface_, surface_->writes_);
 }
 int HeadlessConsole::Redraws() const { return Locked(*surface_, surface_->redraws_); }
 std::string HeadlessConsole::Clipboard() const { return Locked(*surface_, surface_->clipboard_); }

@@ -115,6 +115,12 @@ class HeadlessConsole {
     bool operator==(const Span&) const = default;
   };
   std::vector<Span> DrawnSpans() const;
+  // From now on keeps the bytes of every WriteBuf, one entry per call (off by default, so
+  // long runs and benchmarks keep nothing).
+  void RecordWrites();
+  // What was kept, in order: what the program wrote, whatever was later cleared or scrolled
+  // away.
+  std::vector<std::string> Writes() const;
   int Redraws() const;
   void ClearDrawLog();
 

@@ -70,8 +70,10 @@ void Write(std::string_view text) {
 
 class LineEditor {
  public:
-  LineEditor(const std::string& text, int column, int row, int max_length)
+  LineEditor(const std::string& text, int column, int row, int max_length,
+             std::string_view colours = {})
       : field_(text, std::min(max_length, kMaxFieldLength)),
+        colours_(colours),
         initial_(field_.text()),
         // A place outside the screen is taken as the nearest cell of it, so the view never
         // runs past the row.
@@ -114,7 +116,7 @@ class LineEditor {
       SetTextAttr(attr);
       Write(std::string_view(visible).substr(to));
     } else {
-      Write(visible);
+      WriteColoured(visible, first_);
     }
     ClrEol();
     GotoXY(column_ + cursor - first_, row_);
@@ -122,8 +124,35 @@ class LineEditor {
 
   void End() {
     GotoXY(column_, row_);
-    Write(std::string_view(field_.text()).substr(0, width_));
+    WriteColoured(std::string_view(field_.text()).substr(0, width_), 1);
     GotoXY(column_, row_);
+  }
+
+  // Writes the part of the field that starts at position `from`, in the proposed colours
+  // while the text is still the proposed one.
+  void WriteColoured(std::string_view part, int from) {
+    if (colours_.empty() || field_.text() != initial_) {
+      Write(part);
+      return;
+    }
+    const uint8_t attr = GetTextAttr();
+    auto colour_at = [&](size_t i) -> uint8_t {
+      const size_t at = static_cast<size_t>(from - 1) + i;
+      return at < colours_.size() ? static_cast<uint8_t>(colours_[at]) : 0;
+    };
+    for (size_t i = 0; i < part.size();) {
+      const uint8_t colour = colour_at(i);
+      size_t j = i + 1;
+      while (j < part.size() && colour_at(j) == colour) ++j;
+      if (colour == 0) {
+        SetTextAttr(attr);
+      } else {
+        SetTextAttr(static_cast<uint8_t>((attr & 0xF0) | (colour & 0x0F)));
+      }
+      Write(part.substr(i, j - i));
+      i = j;
+    }
+    SetTextAttr(attr);
   }
 
   // The first key typed at once replaces a proposed text; moving first keeps it.
@@ -411,6 +440,7 @@ class LineEditor {
   }
 
   EditField field_;
+  const std::string colours_;
   const std::string initial_;
   const int column_, row_, width_;
   int first_ = 1;
@@ -424,7 +454,12 @@ bool TypedEcho() { return Echo(); }
 void SetTypedEcho(bool on) { Echo() = on; }
 
 unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_length) {
-  LineEditor editor(*text, column, row, max_length);
+  return ReadLineSpoken(text, column, row, max_length, {});
+}
+
+unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_length,
+                             std::string_view colours) {
+  LineEditor editor(*text, column, row, max_length, colours);
   const unsigned char k = editor.Run();
   *text = editor.Text();
   return k;

@@ -7,6 +7,7 @@
 #define TESSARON_CONSOLE_UI_LINE_EDITOR_H_
 
 #include <string>
+#include <string_view>
 
 namespace tessaron {
 
@@ -15,6 +16,12 @@ namespace tessaron {
 // navigation key (72 for Up, ...). *text comes back without trailing blanks; the console
 // cursor is left at the start of the field.
 unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_length);
+
+// The same with a foreground colour per character of the proposed text: colours[i] for
+// character i + 1, 0 (or past the end of colours) for the usual attribute. The colours show
+// while the text is as proposed; once the user changes it, the field is shown plainly.
+unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_length,
+                             std::string_view colours);
 
 // A line typed at the cursor (255 characters at most), ending with a new line. Esc blanks
 // what was typed on the screen and gives the empty text.

@@ -351,6 +351,34 @@ TEST_F(LineEditorTest, TheViewScrollsAndTheSelectionIsShownOnGrey) {
   EXPECT_EQ(ReadScreenAttr(2, 6) & 0xF0, 0x00);
 }
 
+// A proposed text with its own colours keeps them while it is unchanged, while editing and
+// after it; a change shows the field plainly.
+TEST_F(LineEditorTest, ProposedColoursShowUntilTheTextChanges) {
+  const std::string kColours("\0\x0e\x0e\0", 4);
+  TextColor(7);
+  ScreenShot shot;
+  ShootWhenWaiting(&shot);
+  Press(kVkEnter);
+  std::string text = "abcd";
+  EXPECT_EQ(ReadLineSpoken(&text, 1, 5, 255, kColours), 13);
+  EXPECT_EQ(text, "abcd");
+  for (const ScreenShot& s : {shot, Shoot()}) {
+    EXPECT_EQ(s.Row(5).substr(0, 5), "abcd ");
+    EXPECT_EQ(s.Attr(1, 5), 0x07);
+    EXPECT_EQ(s.Attr(2, 5), 0x0e);
+    EXPECT_EQ(s.Attr(3, 5), 0x0e);
+    EXPECT_EQ(s.Attr(4, 5), 0x07);
+  }
+  EXPECT_EQ(GetTextAttr(), 0x07);
+
+  // Deleting the first character changes the text: no colour is left.
+  Send({Key(kVkDelete), Key(kVkEnter)});
+  text = "abcd";
+  EXPECT_EQ(ReadLineSpoken(&text, 1, 6, 255, kColours), 13);
+  EXPECT_EQ(text, "bcd");
+  for (int column = 1; column <= 4; ++column) EXPECT_EQ(ReadScreenAttr(column, 6), 0x07);
+}
+
 TEST_F(LineEditorTest, ReadTypedLine) {
   GotoXY(3, 5);
   Type("abc");

@@ -358,17 +358,43 @@ class TessaronProgramTest : public ::testing::Test {
 
 constexpr char kBanner[] = "TESSARON - Orvale - versão 2.0";
 constexpr char kPrompt[] = "Tecle a frase:";
+constexpr char kMore[] = "Deseja fazer mais traduções?";
 // "a casa é grande" as the keyboard gives it: cp1252 bytes.
 constexpr char kPhrase[] = "a casa \xe9 grande\n";
+// The keys of the terminal: the Down arrow and Enter (from a pipe, a line end; a CR just
+// before an LF would make one Enter of both).
+constexpr char kDown[] = "\x1b[B";
+constexpr char kEnter[] = "\n";
 
-// Types the phrase, then the empty line that ends the loop, and waits for the end. Each
-// line is typed once the program asks for it, so no key cuts the speech short.
-void TranslateOnePhraseAndEnd(ProgramRun* run) {
-  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
-  const size_t asked = run->output().find(kPrompt) + 1;
-  run->Type(kPhrase);
-  ASSERT_TRUE(run->WaitFor(kPrompt, asked)) << run->output();
-  run->Type("\n");
+// Each answer is typed once the program has asked for it, so no key cuts the speech short.
+void Answer(ProgramRun* run, size_t* from, const std::string& question, const std::string& keys) {
+  ASSERT_TRUE(run->WaitFor(question, *from)) << run->output();
+  *from = run->output().find(question, *from) + 1;
+  run->Type(keys);
+}
+
+// From the start through the menus: Portuguese to English, a typed line, delivered to the
+// screen (Enter on the first destination) or as `destination_keys` choose; `then` is typed
+// right after the destination (a file name, ...).
+void ToThePhrases(ProgramRun* run, size_t* from, const std::string& destination_keys = kEnter,
+                  const std::string& then = "") {
+  ASSERT_NO_FATAL_FAILURE(
+      Answer(run, from, "Selecione a língua original", std::string(kDown) + kEnter));
+  ASSERT_NO_FATAL_FAILURE(Answer(run, from, "Selecione a língua destino", kEnter));
+  ASSERT_NO_FATAL_FAILURE(Answer(run, from, "Escolha com as setas o objeto", kEnter));
+  ASSERT_NO_FATAL_FAILURE(
+      Answer(run, from, "Escolha com as setas o destino", destination_keys + then));
+}
+
+// Types the phrase (its translation opens in the editor, where Enter leaves it), then the
+// empty line that ends the loop, "n" to the question for more, and waits for the end.
+void TranslateOnePhraseAndEnd(ProgramRun* run, bool opens_editor) {
+  size_t from = 0;
+  ASSERT_NO_FATAL_FAILURE(ToThePhrases(run, &from));
+  ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kPrompt, kPhrase));
+  if (opens_editor) ASSERT_NO_FATAL_FAILURE(Answer(run, &from, "Editore a resposta.", kEnter));
+  ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kPrompt, "\n"));
+  ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kMore, "n"));
   EXPECT_EQ(run->Finish(), 0) << run->output();
 }
 
@@ -381,7 +407,7 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
   auto run = Start(service.port());
   ASSERT_TRUE(run->started());
 
-  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get()));
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), true));
 
   const std::string& out = run->output();
   EXPECT_NE(out.find(kBanner), std::string::npos) << out;
@@ -396,7 +422,7 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
 TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
   auto run = Start(UnusedPort());
   ASSERT_TRUE(run->started());
-  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get()));
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
 
   const std::string& out = run->output();
   EXPECT_NE(out.find("Google translator está inacessível."), std::string::npos) << out;
@@ -418,9 +444,9 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
   auto run = Start(ntohs(addr.sin_port));
   ASSERT_TRUE(run->started());
 
-  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
-  const size_t asked = run->output().find(kPrompt) + 1;
-  run->Type(kPhrase);
+  size_t asked = 0;
+  ASSERT_NO_FATAL_FAILURE(ToThePhrases(run.get(), &asked));
+  ASSERT_NO_FATAL_FAILURE(Answer(run.get(), &asked, kPrompt, kPhrase));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the request is waiting
   const auto pressed = Clock::now();
   run->Type("\x1b");
@@ -432,8 +458,9 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
   // The fake-clock tests hold the exact bound (100 ms); a loaded machine gets a margin here.
   // Without Esc the request would wait 15 s for the status line.
   EXPECT_LT(took, std::chrono::seconds(3));
-  ASSERT_TRUE(run->WaitFor(kPrompt, run->output().find("Desistiu..."))) << run->output();
-  run->Type("\n");
+  size_t from = run->output().find("Desistiu...");
+  ASSERT_NO_FATAL_FAILURE(Answer(run.get(), &from, kPrompt, "\n"));
+  ASSERT_NO_FATAL_FAILURE(Answer(run.get(), &from, kMore, "n"));
   EXPECT_EQ(run->Finish(), 0) << run->output();
   EXPECT_EQ(run->output().find("Erro no Google"), std::string::npos) << run->output();
   close(silent);
@@ -453,24 +480,38 @@ TEST_F(TessaronProgramTest, MissingSynthesizerDataEndsWithExitCode1) {
   EXPECT_EQ(out.find(kBanner), std::string::npos) << out;
 }
 
-TEST_F(TessaronProgramTest, AnUnknownLanguageGivesTheUsage) {
-  auto run = Start(UnusedPort(), {"pt", "xx"});
-  ASSERT_TRUE(run->started());
-  ASSERT_TRUE(run->WaitFor("Tecle enter")) << run->output();
-  run->Type("\n");
-  EXPECT_EQ(run->Finish(), 0) << run->output();
+// One or two arguments, or a source file that does not exist: the usage texts, a wait for
+// Enter, and the end with exit code 2, without the farewell. Language codes are passed to the
+// service as given.
+TEST_F(TessaronProgramTest, AnUnusableCommandLineGivesTheUsage) {
+  static const struct {
+    std::vector<std::string> args;
+    bool missing_file;
+  } kCases[] = {
+      {{"pt"}, false},
+      {{"pt", "xx"}, false},
+      {{"pt", "en", "nao-existe.txt", "out.txt"}, true},
+  };
+  for (const auto& c : kCases) {
+    auto run = Start(UnusedPort(), c.args);
+    ASSERT_TRUE(run->started());
+    ASSERT_TRUE(run->WaitFor("Tecle enter")) << run->output();
+    run->Type("\n");
+    EXPECT_EQ(run->Finish(), 2) << run->output();
 
-  const std::string& out = run->output();
-  EXPECT_NE(out.find("Língua desconhecida: xx"), std::string::npos) << out;
-  EXPECT_NE(out.find("Uso: tessaron linguaorig linguadest arqorigem arqdestino"), std::string::npos)
-      << out;
-  EXPECT_EQ(out.find(kPrompt), std::string::npos) << out;
-  EXPECT_EQ(out.find("Fim do Tessaron"), std::string::npos) << out;
+    const std::string& out = run->output();
+    EXPECT_NE(out.find("Uso: tessaron linguaorig linguadest arqorigem arqdestino"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Arquivo não existe") != std::string::npos, c.missing_file) << out;
+    EXPECT_EQ(out.find("Selecione"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Fim do Tessaron"), std::string::npos) << out;
+  }
 }
 
-// Everything piped in at once, then the end of the input: each line is translated, none is
-// cut at the key queue, and the end of the input ends the program normally once every line
-// has been read.
+// The menus' keys and then every phrase piped in at once, then the end of the input: each
+// line is translated into the target file, none is cut at the key queue, and the end of the
+// input ends the program normally once every line has been read.
 TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormally) {
   std::string lines;
   std::vector<std::string> want;
@@ -478,8 +519,9 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     want.push_back("frase " + std::to_string(i));
     lines += want.back() + "\n";
   }
-  // Line input keeps 126 characters of a line (the stream's 128-byte buffer less CR LF); the
-  // rest of a long line is read and dropped, and the next line is whole.
+  // The line editor takes 255 characters of a line; the first key past them sounds the
+  // limit, which throws away what was typed ahead (as it does for a user at the keyboard): the
+  // rest of the pipe is dropped, nothing is translated, and the program still ends normally.
   std::string long_line;
   while (long_line.size() < 5000) long_line += "palavra" + std::to_string(long_line.size() % 7);
   long_line.resize(5000);
@@ -489,7 +531,7 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     std::vector<std::string> phrases;
   } kCases[] = {
       {"1000 lines", lines, want},
-      {"a 5000-byte line", long_line + "\na casa\n", {long_line.substr(0, 126), "a casa"}},
+      {"a 5000-byte line", long_line + "\na casa\n", {}},
       {"a phrase, then the end", "a casa\n", {"a casa"}},
       {"a phrase without its line end", "a casa", {"a casa"}},
   };
@@ -498,30 +540,58 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     ASSERT_NE(translator.port(), 0);
     auto run = Start(translator.port());
     ASSERT_TRUE(run->started());
-    run->Type(c.input);
+    std::filesystem::remove(dir_ + "/out.txt");
+    // Destination: the file (the second entry), named before the phrases.
+    const std::string menus =
+        std::string(kDown) + kEnter + kEnter + kEnter + kDown + kEnter + "out.txt" + kEnter;
+    run->Type(menus + c.input);
     EXPECT_EQ(run->Finish(), 0) << c.what << "\n" << run->output().substr(0, 2000);
     const std::vector<std::string> got = translator.phrases();
     EXPECT_EQ(got.size(), c.phrases.size()) << c.what;
     EXPECT_TRUE(got == c.phrases) << c.what;
-    EXPECT_NE(run->output().find("[" + c.phrases.back() + "]"), std::string::npos) << c.what;
+    std::ifstream out(dir_ + "/out.txt", std::ios::binary);
+    std::stringstream written;
+    written << out.rdbuf();
+    std::string expected;
+    for (const std::string& phrase : c.phrases) expected += "[" + phrase + "]\r\n";
+    EXPECT_TRUE(written.str() == expected) << c.what;
   }
 }
 
 // The file job reads no key: with standard input at its end, or not open at all, it runs to
-// its end and says goodbye.
+// its end and says goodbye. Without the service no line is translated: exit code 1.
 TEST_F(TessaronProgramTest, TheFileJobRunsWithStandardInputClosed) {
   std::ofstream(dir_ + "/in.txt") << "a casa\n";
   for (Input input : {Input::kDevNull, Input::kClosed}) {
     auto run = Start(UnusedPort(), {"pt", "en", "in.txt", "out.txt"}, input);
     ASSERT_TRUE(run->started());
-    EXPECT_EQ(run->Finish(), 0) << run->output();
+    EXPECT_EQ(run->Finish(), 1) << run->output();
     const std::string& out = run->output();
-    EXPECT_NE(out.find("A tradução multilinha está temporariamente proibida"), std::string::npos)
-        << out;
     EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
     EXPECT_EQ(out.find("Uso:"), std::string::npos) << out;
-    EXPECT_FALSE(std::filesystem::exists(dir_ + "/out.txt"));
+    // The line that could not be translated keeps its place with its original text.
+    std::ifstream target(dir_ + "/out.txt", std::ios::binary);
+    std::stringstream written;
+    written << target.rdbuf();
+    EXPECT_EQ(written.str(), "a casa\r\n");
+    std::filesystem::remove(dir_ + "/out.txt");
   }
+}
+
+// tessaron pt en in.txt out.txt on a three-line file: three CR LF lines of translations and
+// exit code 0.
+TEST_F(TessaronProgramTest, BatchModeTranslatesEveryLineOfTheFile) {
+  EchoTranslator translator;
+  ASSERT_NE(translator.port(), 0);
+  std::ofstream(dir_ + "/in.txt") << "um\ndois\ntr\xc3\xaas\n";
+  auto run = Start(translator.port(), {"pt", "en", "in.txt", "out.txt"}, Input::kDevNull);
+  ASSERT_TRUE(run->started());
+  EXPECT_EQ(run->Finish(), 0) << run->output();
+  std::ifstream target(dir_ + "/out.txt", std::ios::binary);
+  std::stringstream written;
+  written << target.rdbuf();
+  EXPECT_EQ(written.str(), "[um]\r\n[dois]\r\n[tr\xeas]\r\n");
+  EXPECT_NE(run->output().find("Fim do Tessaron"), std::string::npos) << run->output();
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "app/program.h"
+
+#include <sys/stat.h>
+
+#include "app/file_job.h"
+#include "app/interactive.h"
+#include "app/languages.h"
+#include "app/message_voice.h"
+#include "app/messages.h"
+#include "app/translation_state.h"
+#include "app/version.h"
+#include "base/config.h"
+#include "console/console.h"
+#include "net/socket.h"
+#include "speech/routing.h"
+#include "speech/speech_control.h"
+
+namespace tessaron {
+namespace {
+
+// The line awaited after a message the user must read before the program ends.
+void AwaitLine() {
+  char line[256];
+  ReadBuf(line, sizeof line);
+}
+
+// A source file the job can open: anything but a directory.
+bool SourceFileExists(const std::string& name) {
+  struct stat st;
+  return !name.empty() && stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void Banner() {
+  TextBackground(1);
+  SayMessage("TRINIC", 0);
+  WriteLnSpoken(kVersion);
+  TextBackground(0);
+  WriteString("\r\n\r\n");
+  TextColor(2);
+  SayMessage("TRGOOGLE", -2);
+  TextColor(15);
+  // A key pressed meanwhile cuts the banner short.
+  while (IsSpeaking()) Delay(100);
+}
+
+// Usage: no farewell follows and the socket layer is never started.
+void Usage() {
+  SayMessage("TRUSO1", 1);
+  SayMessage("TRUSO2", 1);
+  SayMessage("TRUSO3", 2);
+  SayMessage("TRENTER", 1);
+  AwaitLine();
+  EndSpeech();
+}
+
+}  // namespace
+
+StartOutcome StartUp(const std::vector<std::string>& arguments) {
+  // The program directory is where the recordings of messages are looked for.
+  std::string error;
+  if (InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"), &error) != 0) {
+    WriteString(error);
+    AwaitLine();
+    return StartOutcome::kSpeechFailed;
+  }
+  UseSpeechForMessages();
+  Banner();
+  PrepareLanguageVoices();
+
+  TranslationState& state = Translation();
+  state.Interactive = arguments.empty();
+  if (!state.Interactive) {
+    if (arguments.size() < 3) {
+      Usage();
+      return StartOutcome::kUsageShown;
+    }
+    std::string* fields[] = {&state.SourceLanguage, &state.TargetLanguage, &state.SourceFileName,
+                             &state.TargetFileName};
+    for (size_t i = 0; i < 4; ++i) *fields[i] = i < arguments.size() ? arguments[i] : "";
+    if (!SourceFileExists(state.SourceFileName)) {
+      SayMessage("TRARQNAO", 2);
+      Usage();
+      return StartOutcome::kUsageShown;
+    }
+  }
+  // A socket layer that cannot start shows up as unreachable service at each request.
+  NetStart();
+  return StartOutcome::kReady;
+}
+
+int RunTranslation() {
+  SetConsoleTitle("Tessaron");
+  const TranslationState& state = Translation();
+  if (state.Interactive) {
+    RunInteractive();
+    return 0;
+  }
+  return TranslateFile(state.SourceFileName, 'A', state.TargetFileName) ? 0 : 1;
+}
+
+void ShutDown() {
+  WriteString("\r\n");
+  SayMessage("TRFIM", 0);
+  NetStop();
+  EndSpeech();  // the farewell is heard to its end
+}
+
+void TessaronMain(const std::vector<std::string>& arguments) {
+  switch (StartUp(arguments)) {
+    case StartOutcome::kSpeechFailed:
+      DoneConsole(kSpeechFailedExit);
+    case StartOutcome::kUsageShown:
+      DoneConsole(kUsageExit);
+    case StartOutcome::kReady:
+      break;
+  }
+  const int code = RunTranslation();
+  ShutDown();
+  DoneConsole(code);
+}
+
+}  // namespace tessaron
