@@ -84,8 +84,12 @@ TEST_F(InteractiveTest, ObjectDestinationAndFileNames) {
     EXPECT_EQ(object, c.object);
     EXPECT_EQ(destination, c.destination);
     EXPECT_EQ(source_file, c.object == 'A' ? source : "kept-source");
-    if (c.destination != 'A') EXPECT_EQ(target_file, "kept-target");
-    if (c.give_target) EXPECT_EQ(target_file, target);
+    if (c.destination != 'A') {
+      EXPECT_EQ(target_file, "kept-target");
+    }
+    if (c.give_target) {
+      EXPECT_EQ(target_file, target);
+    }
     EXPECT_EQ(Said().back() == MessageText("TRDESIST"), !c.chosen);
   }
 }

@@ -51,7 +51,9 @@ TEST_F(LanguagesTest, SettingsAreReadAsTypeDigitSeparatorAndVoice) {
       {"4, 12 ", 4, 12}, {"4,123456789", 4, 1234567},  // only 9 characters count
   };
   for (const auto& c : kCases) {
-    if (c.setting) ASSERT_TRUE(WriteConfigValue("TESSARON", "fr", c.setting));
+    if (c.setting) {
+      ASSERT_TRUE(WriteConfigValue("TESSARON", "fr", c.setting));
+    }
     int type = -1, voice = -1;
     LanguageVoice("fr", &type, &voice);
     EXPECT_EQ(type, c.type) << (c.setting ? c.setting : "(none)");
@@ -84,7 +86,9 @@ TEST_F(LanguagesTest, StartUpGivesEachNamedLanguageItsFirstVoice) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     for (const TLingua& l : Languages) ASSERT_TRUE(WriteConfigValue("TESSARON", l.Code, ""));
-    if (c.pt_before) ASSERT_TRUE(WriteConfigValue("TESSARON", "pt", c.pt_before));
+    if (c.pt_before) {
+      ASSERT_TRUE(WriteConfigValue("TESSARON", "pt", c.pt_before));
+    }
     voices_->voices.clear();
     for (const char* mode : c.modes) {
       TInfoSAPI info;

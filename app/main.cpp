@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_run.h"
 #include "app/program.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
@@ -33,11 +34,15 @@ void KeepStandardDescriptorsOpen() {
 int main(int argc, char** argv) {
   using namespace tessaron;
   KeepStandardDescriptorsOpen();
+  // Before anything reads a setting (the window's settings are read as it is made): the
+  // first run installs the configuration.
+  std::string config_file;
+  const ConfigSetUp config = SetUpConfiguration(&config_file);
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
   Runtime runtime(RuntimeParts{
       .console = {}, .audio = MakeSdlAudioDevice(), .tone_audio = MakeSdlAudioDevice()});
   BindStandardStreams();
   InstallSystemEngines();
-  TessaronMain(std::vector<std::string>(argv + 1, argv + argc));
+  TessaronMain(std::vector<std::string>(argv + 1, argv + argc), config);
 }

@@ -33,9 +33,10 @@ bool IsExecutable(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Whether something accepts connections on the default address. Loopback answers a connect
-// at once, with an acceptance or a refusal.
-bool SomethingListens() {
+}  // namespace
+
+// Loopback answers a connect at once, with an acceptance or a refusal.
+bool DefaultServiceAnswers() {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   sockaddr_in addr{};
@@ -46,6 +47,8 @@ bool SomethingListens() {
   close(fd);
   return ok;
 }
+
+namespace {
 
 // The service's own messages go to a log in the user's configuration directory, which only
 // the user can write; /dev/null when it cannot be opened.
@@ -100,7 +103,7 @@ std::string TranslatorProgram(const std::string& bin_dir) {
 OwnTranslator StartOwnTranslator() {
   const std::string host = TranslatorHost();
   if (host != kDefaultTranslatorHost) return OwnTranslator::kNotNeeded;
-  if (SomethingListens()) return OwnTranslator::kAlreadyRunning;
+  if (DefaultServiceAnswers()) return OwnTranslator::kAlreadyRunning;
   const std::string program = TranslatorProgram(ExecutableDirectory());
   if (program.empty()) return OwnTranslator::kFailed;
   const pid_t pid = Spawn(program);
@@ -109,7 +112,7 @@ OwnTranslator StartOwnTranslator() {
   const int64_t start = MonotonicMs();
   int64_t next_click = start + 1000;
   for (;;) {
-    if (SomethingListens()) return OwnTranslator::kStarted;
+    if (DefaultServiceAnswers()) return OwnTranslator::kStarted;
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
       own_pid = -1;  // ended at once (a port taken by a program that does not answer...)
       return OwnTranslator::kFailed;

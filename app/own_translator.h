@@ -20,6 +20,9 @@ enum class OwnTranslator {
 // in the build tree's service directory; "" when there is none.
 std::string TranslatorProgram(const std::string& bin_dir);
 
+// Whether something accepts connections on the local service's default address.
+bool DefaultServiceAnswers();
+
 // Starts the service when it is needed and waits until it listens: at most kStartLimitMs,
 // serving the console meanwhile and clicking once a second. The service ends with the
 // program, also when the program is killed.

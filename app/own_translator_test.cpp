@@ -1,9 +1,6 @@
 #include "app/own_translator.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,17 +15,6 @@ namespace tessaron {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool DefaultPortAnswers() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(7654);
-  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  close(fd);
-  return ok;
-}
 
 TEST(TranslatorProgramTest, FoundInTheInstalledOrTheBuildLayout) {
   TemporaryConfig scratch;
@@ -62,10 +48,10 @@ TEST_F(OwnTranslatorTest, AServiceNamedInTheSettingsIsLeftToItsOwner) {
 
 // The real service, started from the build tree beside this test, on the default port.
 TEST_F(OwnTranslatorTest, StartsTheServiceOnceAndStopsIt) {
-  if (DefaultPortAnswers()) GTEST_SKIP() << "something already listens on 127.0.0.1:7654";
+  if (DefaultServiceAnswers()) GTEST_SKIP() << "something already listens on 127.0.0.1:7654";
   TemporaryConfig config("[TESSARON]\n");
   ASSERT_EQ(StartOwnTranslator(), OwnTranslator::kStarted);
-  EXPECT_TRUE(DefaultPortAnswers());
+  EXPECT_TRUE(DefaultServiceAnswers());
   ASSERT_EQ(ChildrenWith(getpid(), "tessaron-translator").size(), 1u);
 
   // Now something answers: a second start leaves it alone.
@@ -73,7 +59,7 @@ TEST_F(OwnTranslatorTest, StartsTheServiceOnceAndStopsIt) {
   EXPECT_EQ(ChildrenWith(getpid(), "tessaron-translator").size(), 1u);
 
   StopOwnTranslator();
-  EXPECT_FALSE(DefaultPortAnswers());
+  EXPECT_FALSE(DefaultServiceAnswers());
   EXPECT_TRUE(ChildrenWith(getpid(), "tessaron-translator").empty());
   StopOwnTranslator();  // twice is harmless
 }

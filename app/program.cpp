@@ -7,6 +7,7 @@
 #include "app/languages.h"
 #include "app/message_voice.h"
 #include "app/messages.h"
+#include "app/own_translator.h"
 #include "app/translation_state.h"
 #include "app/version.h"
 #include "base/config.h"
@@ -55,7 +56,7 @@ void Usage() {
 
 }  // namespace
 
-StartOutcome StartUp(const std::vector<std::string>& arguments) {
+StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp config) {
   // The program directory is where the recordings of messages are looked for.
   std::string error;
   if (InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"), &error) != 0) {
@@ -65,6 +66,7 @@ StartOutcome StartUp(const std::vector<std::string>& arguments) {
   }
   UseSpeechForMessages();
   Banner();
+  if (config == ConfigSetUp::kTemporary) SayMessage("TRCONFNAO", 1);
   PrepareLanguageVoices();
 
   TranslationState& state = Translation();
@@ -85,6 +87,7 @@ StartOutcome StartUp(const std::vector<std::string>& arguments) {
   }
   // A socket layer that cannot start shows up as unreachable service at each request.
   NetStart();
+  if (StartOwnTranslator() == OwnTranslator::kFailed) SayMessage("TRSERVNAO", 1);
   return StartOutcome::kReady;
 }
 
@@ -102,11 +105,12 @@ void ShutDown() {
   WriteString("\r\n");
   SayMessage("TRFIM", 0);
   NetStop();
+  StopOwnTranslator();
   EndSpeech();  // the farewell is heard to its end
 }
 
-void TessaronMain(const std::vector<std::string>& arguments) {
-  switch (StartUp(arguments)) {
+void TessaronMain(const std::vector<std::string>& arguments, ConfigSetUp config) {
+  switch (StartUp(arguments, config)) {
     case StartOutcome::kSpeechFailed:
       DoneConsole(kSpeechFailedExit);
     case StartOutcome::kUsageShown:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/first_run.h"
+
 namespace tessaron {
 
 enum class StartOutcome {
@@ -24,18 +26,24 @@ inline constexpr int kUsageExit = 2;
 // shell): interactive without any, otherwise the first four are the source and target
 // language codes and the source and target file names (missing ones empty, later ones
 // ignored); fewer than three, or a source file that does not exist, give the usage.
-StartOutcome StartUp(const std::vector<std::string>& arguments);
+// `config` is how the configuration was set up before the runtime was made: a run on a
+// temporary copy is told after the banner. Once the socket layer is started, the program's
+// own translation service is started when the settings ask for the local one and nothing
+// answers there; the user hears when that fails.
+StartOutcome StartUp(const std::vector<std::string>& arguments,
+                     ConfigSetUp config = ConfigSetUp::kPresent);
 
 // After a ready start-up: the window title, then interactive mode or the file job. The exit
 // code: 0, or 1 when the batch job did not translate every line.
 int RunTranslation();
 
-// The farewell "Fim do Tessaron", the socket layer stopped and speech ended (after the
-// farewell has been heard). The caller ends the console.
+// The farewell "Fim do Tessaron", the socket layer and the program's own translation service
+// stopped, and speech ended (after the farewell has been heard). The caller ends the console.
 void ShutDown();
 
 // All of the above, then the end of the process with the right exit code.
-[[noreturn]] void TessaronMain(const std::vector<std::string>& arguments);
+[[noreturn]] void TessaronMain(const std::vector<std::string>& arguments,
+                               ConfigSetUp config = ConfigSetUp::kPresent);
 
 }  // namespace tessaron
 

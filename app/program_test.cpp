@@ -12,6 +12,7 @@
 #include "app/app_testing.h"
 #include "app/languages.h"
 #include "app/messages.h"
+#include "app/own_translator.h"
 #include "app/translation_state.h"
 #include "base/config.h"
 #include "console/console.h"
@@ -47,6 +48,29 @@ TEST_F(ProgramTest, TheBannerIsSaidExceptItsSecondLineAndTheVoicesArePrepared) {
   EXPECT_EQ(ReadScreenAttr(1, 4) & 0x0F, 2);  // green
   EXPECT_EQ(GetTextAttr() & 0x0F, 15);
   EXPECT_EQ(Setting("en"), "4,1");
+}
+
+// A home that could not take the configuration: the user hears why after the banner. The
+// local service named in the settings is the fixture's, so no service of our own starts.
+TEST_F(ProgramTest, ARunOnATemporaryConfigurationSaysSoAfterTheBanner) {
+  EXPECT_EQ(StartUp({}, ConfigSetUp::kTemporary), StartOutcome::kReady);
+  const Names said = Said();
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[1], "2.0");
+  EXPECT_EQ(said[2], MessageText("TRCONFNAO"));
+}
+
+// The settings name the local service's default address and nothing answers there: the
+// service program of the build tree is started, and ShutDown stops it.
+TEST_F(ProgramTest, TheOwnServiceIsStartedForTheDefaultAddressAndStoppedAtTheEnd) {
+  ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", ""));
+  if (DefaultServiceAnswers()) GTEST_SKIP() << "127.0.0.1:7654 is in use";
+  EXPECT_EQ(StartUp({}), StartOutcome::kReady);
+  const Names said = Said();
+  EXPECT_EQ(std::count(said.begin(), said.end(), MessageText("TRSERVNAO")), 0);
+  EXPECT_TRUE(DefaultServiceAnswers());
+  ShutDown();
+  EXPECT_FALSE(DefaultServiceAnswers());
 }
 
 TEST_F(ProgramTest, AKeyCutsTheBannerShortAndStaysForTheReader) {
@@ -148,7 +172,9 @@ TEST_F(ProgramTest, TheBatchJobTranslatesTheFileAndItsExitCodeSaysWhetherAllWent
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.exit_code);
     const std::string target = PathOf(c.service ? "com.txt" : "sem.txt");
-    if (!c.service) ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", "127.0.0.1:1"));
+    if (!c.service) {
+      ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", "127.0.0.1:1"));
+    }
     ASSERT_EQ(StartUp({"pt", "en", source, target}), StartOutcome::kReady);
     EXPECT_EQ(RunTranslation(), c.exit_code);
     EXPECT_EQ(ReadFile(target), c.target);

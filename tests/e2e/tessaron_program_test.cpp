@@ -392,7 +392,9 @@ void TranslateOnePhraseAndEnd(ProgramRun* run, bool opens_editor) {
   size_t from = 0;
   ASSERT_NO_FATAL_FAILURE(ToThePhrases(run, &from));
   ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kPrompt, kPhrase));
-  if (opens_editor) ASSERT_NO_FATAL_FAILURE(Answer(run, &from, "Editore a resposta.", kEnter));
+  if (opens_editor) {
+    ASSERT_NO_FATAL_FAILURE(Answer(run, &from, "Editore a resposta.", kEnter));
+  }
   ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kPrompt, "\n"));
   ASSERT_NO_FATAL_FAILURE(Answer(run, &from, kMore, "n"));
   EXPECT_EQ(run->Finish(), 0) << run->output();
