@@ -35,7 +35,7 @@ Lack Synthesizer::Add(const Phone& phone, std::string* error) {
   if (!utterance_open_) {
     utterance_open_ = true;
     last_phoneme_ = pause_;
-    last_name_ = "_";
+    last_name_.assign(1, '_');  // not = "_": GCC 12 warns wrongly of overlap there
   }
   const int phoneme = index_->Phoneme(phone.name);
   int unit;
