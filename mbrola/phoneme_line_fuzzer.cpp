@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kMaxSamples = 200000;
+constexpr size_t kMaxSamples = 32000;
 
 }  // namespace
 

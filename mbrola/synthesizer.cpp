@@ -7,6 +7,8 @@ namespace tessaron::mbrola {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Halves quieter than this (of 32 767) are not levelled: there is nothing to match.
+constexpr double kQuietLevel = 100;
 
 int16_t ToSample(double v) {
   return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
@@ -114,26 +116,62 @@ double Synthesizer::PitchAt(double t, uint64_t utterance) {
   return std::clamp(hz, kMinPitchHz, kMaxPitchHz);
 }
 
-void Synthesizer::AddSlice(const Pending& p, double t, double period) {
-  const Unit* left = p.left_unit == kNoUnit ? nullptr : &db_->units[p.left_unit];
-  const Unit* right = p.right_unit == kNoUnit ? nullptr : &db_->units[p.right_unit];
+namespace {
+
+// Root-mean-square level of samples[from, from + count) of a unit, within its bounds.
+double Level(const Unit& u, int64_t from, int64_t count) {
+  const int64_t size = static_cast<int64_t>(u.samples.size());
+  from = std::clamp<int64_t>(from, 0, size);
+  const int64_t to = std::clamp<int64_t>(from + count, 0, size);
+  double sum = 0;
+  for (int64_t i = from; i < to; ++i) sum += double(u.samples[i]) * u.samples[i];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+}
+
+}  // namespace
+
+Synthesizer::PhonePlan Synthesizer::Plan(const Pending& p) const {
+  PhonePlan plan;
+  plan.left = p.left_unit == kNoUnit ? nullptr : &db_->units[p.left_unit];
+  plan.right = p.right_unit == kNoUnit ? nullptr : &db_->units[p.right_unit];
   // The phone's time is shared between its halves as their recordings share it; a missing
   // half (silent) counts as long as the other, so that it keeps its share.
-  double l1 = left != nullptr ? left->cut_end - left->boundary : -1;
-  double l2 = right != nullptr ? right->boundary - right->cut_begin : -1;
-  if (l1 < 0) l1 = l2;
-  if (l2 < 0) l2 = l1;
-  if (l1 + l2 <= 0) l1 = l2 = 1;
+  plan.l1 = plan.left != nullptr ? plan.left->cut_end - plan.left->boundary : -1;
+  plan.l2 = plan.right != nullptr ? plan.right->boundary - plan.right->cut_begin : -1;
+  if (plan.l1 < 0) plan.l1 = plan.l2;
+  if (plan.l2 < 0) plan.l2 = plan.l1;
+  if (plan.l1 + plan.l2 <= 0) plan.l1 = plan.l2 = 1;
   const double begin = static_cast<double>(p.begin), end = static_cast<double>(p.end);
-  const double split = begin + (end - begin) * l1 / (l1 + l2);
+  plan.split = begin + (end - begin) * plan.l1 / (plan.l1 + plan.l2);
+  // The two halves were recorded apart and may differ in loudness where they meet, in the
+  // middle of the phone: each is brought gradually to the level between the two.
+  if (plan.left != nullptr && plan.right != nullptr) {
+    const int64_t period = std::llround(db_->sample_rate / db_->pitch_hz);
+    double a = Level(*plan.left, int64_t{plan.left->cut_end} - period, period);
+    double b = Level(*plan.right, plan.right->cut_begin, period);
+    if (a > kQuietLevel && b > kQuietLevel) {
+      double meet = std::sqrt(a * b);
+      plan.left_gain = std::clamp(meet / a, 0.5, 2.0);
+      plan.right_gain = std::clamp(meet / b, 0.5, 2.0);
+    }
+  }
+  return plan;
+}
+
+void Synthesizer::AddSlice(const PhonePlan& plan, const Pending& p, double t, double period) {
+  const double begin = static_cast<double>(p.begin), end = static_cast<double>(p.end);
   const Unit* unit;
-  double source;
-  if (t < split) {
-    unit = left;
-    source = left == nullptr ? 0 : left->boundary + (t - begin) / (split - begin) * l1;
+  double source, gain;
+  if (t < plan.split) {
+    const double part = (t - begin) / (plan.split - begin);
+    unit = plan.left;
+    source = unit == nullptr ? 0 : unit->boundary + part * plan.l1;
+    gain = 1 + (plan.left_gain - 1) * part;
   } else {
-    unit = right;
-    source = right == nullptr ? 0 : right->cut_begin + (t - split) / (end - split) * l2;
+    const double part = (t - plan.split) / (end - plan.split);
+    unit = plan.right;
+    source = unit == nullptr ? 0 : unit->cut_begin + part * plan.l2;
+    gain = plan.right_gain + (1 - plan.right_gain) * part;
   }
   if (unit == nullptr || unit->marks.empty()) return;  // silence
 
@@ -160,16 +198,17 @@ void Synthesizer::AddSlice(const Pending& p, double t, double period) {
   for (int64_t j = from; j <= to; ++j) {
     double w = 0.5 * (1 + std::cos(kPi * static_cast<double>(j) / static_cast<double>(half)));
     acc_[acc_head_ + static_cast<size_t>(center + j - emitted_)] +=
-        static_cast<float>(w * unit->samples[static_cast<size_t>(mark + j)]);
+        static_cast<float>(gain * w * unit->samples[static_cast<size_t>(mark + j)]);
   }
 }
 
 void Synthesizer::Synthesize(const Pending& p) {
   const double rate = db_->sample_rate;
   next_mark_ = std::max(next_mark_, static_cast<double>(p.begin));
+  const PhonePlan plan = Plan(p);
   while (next_mark_ < static_cast<double>(p.end)) {
     double period = rate / PitchAt(next_mark_, p.utterance);
-    AddSlice(p, next_mark_, period);
+    AddSlice(plan, p, next_mark_, period);
     next_mark_ += period;
   }
   const bool last =

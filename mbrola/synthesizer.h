@@ -8,9 +8,11 @@
 // (phone, next), so it can be spoken once the next phone is known or the utterance ends,
 // where a pause "_" stands on either side. The pitch between two points is interpolated
 // linearly, and held before an utterance's first point and after its last; with no point at
-// all the recordings' own pitch is used. So that later points can still shape it, a phone is
-// held back until a point at or after its end is known, its utterance ends, or more than
-// kMaxWaitingPhones wait. Samples come out as soon as no later slice can change them.
+// all the recordings' own pitch is used. Where the two half-units of a phone meet, their
+// slices overlap and their levels are brought gradually together, so the join does not click. So
+// that later points can still shape it, a phone is held back until a point at or after its end is
+// known, its utterance ends, or more than kMaxWaitingPhones wait. Samples come out as soon as no
+// later slice can change them.
 #ifndef TESSARON_MBROLA_SYNTHESIZER_H_
 #define TESSARON_MBROLA_SYNTHESIZER_H_
 
@@ -72,7 +74,17 @@ class Synthesizer final {
   Lack PairUnit(int second, const std::string& second_name, int* unit, std::string* error) const;
   bool Ready(const Pending& p) const;
   void Synthesize(const Pending& p);
-  void AddSlice(const Pending& p, double t, double period);
+  // How a phone is made: its two half-units, how its time is shared between them, and the
+  // gains that bring their levels together where they meet.
+  struct PhonePlan {
+    const Unit* left = nullptr;
+    const Unit* right = nullptr;
+    double l1 = 1, l2 = 1;  // lengths of the two halves in their units
+    double split = 0;       // output position where the halves meet
+    double left_gain = 1, right_gain = 1;
+  };
+  PhonePlan Plan(const Pending& p) const;
+  void AddSlice(const PhonePlan& plan, const Pending& p, double t, double period);
   double PitchAt(double t, uint64_t utterance);
 
   const Database* db_;

@@ -167,6 +167,27 @@ TEST_F(SynthesizerTest, UnknownPhonemeIsReportedAndSilent) {
   EXPECT_FALSE(Silent(out.data(), 600));
 }
 
+TEST(SynthesizerJoinTest, HalvesOfDifferentLoudnessMeetAtOneLevel) {
+  Database db = MakeTestDatabase({"_", "a"});
+  UnitIndex index(db);
+  for (int16_t& s : db.units[index.Find(index.Phoneme("_"), index.Phoneme("a"))].samples) {
+    s = static_cast<int16_t>(s / 2);  // the first half of "a" recorded at half the level
+  }
+  Synthesizer synth(&db, &index);
+  std::string why;
+  synth.Add(ParsePhonemeLine("a 400").phone, &why);
+  synth.Flush(&why);
+  std::vector<int16_t> out(6400);
+  ASSERT_EQ(synth.Read(out.data(), out.size()), 6400u);
+  auto peak = [&](size_t from) {
+    return *std::max_element(out.begin() + from, out.begin() + from + 160);
+  };
+  const size_t middle = 3200;
+  // Either side of the join the periods are as loud; away from it each half has its own level.
+  EXPECT_NEAR(double(peak(middle - 320)) / peak(middle + 160), 1.0, 0.1);
+  EXPECT_NEAR(double(peak(160)) / peak(6400 - 320), 0.5, 0.1);
+}
+
 class MissingDiphoneTest : public SynthesizerTest {
  protected:
   MissingDiphoneTest() : SynthesizerTest({{"a", "i"}}) {}
