@@ -63,6 +63,7 @@ TESSARON_MBROLA_EXPORT int getNoError_MBR(void);
 // another rate they play faster or slower, higher or lower.
 TESSARON_MBROLA_EXPORT void setFreq_MBR(int frequency);
 TESSARON_MBROLA_EXPORT int getFreq_MBR(void);
+// Scales the samples; a ratio outside 0 to 100 is ignored.
 TESSARON_MBROLA_EXPORT void setVolumeRatio_MBR(float ratio);
 TESSARON_MBROLA_EXPORT float getVolumeRatio_MBR(void);
 TESSARON_MBROLA_EXPORT void getVersion_MBR(char* buffer, int size);

@@ -59,5 +59,20 @@ void BM_SynthesisSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesisSpeed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reading and checking the whole database, as init_MBR does when the engine starts.
+void BM_OpenDatabase(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string bytes, error;
+    Database db;
+    if (!ReadWholeFile(TESSARON_MBROLA_DATABASE, &bytes) || !DecodeDatabase(bytes, &db, &error)) {
+      state.SkipWithError("no br4 database; build the mbrola_database target");
+      return;
+    }
+    UnitIndex index(db);
+    benchmark::DoNotOptimize(index.Find(0, 0));
+  }
+}
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace tessaron::mbrola
