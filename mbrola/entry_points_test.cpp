@@ -243,6 +243,16 @@ TEST_F(EntryPointsTest, OtherFormatsVolumeAndDescription) {
   Get<void (*)(float)>("setVolumeRatio_MBR")(1.0f);
 
   EXPECT_EQ(Get<int (*)()>("getFreq_MBR")(), 16000);
+  Get<void (*)(int)>("setFreq_MBR")(22050);  // declared only: the samples stay as they are
+  EXPECT_EQ(Get<int (*)()>("getFreq_MBR")(), 22050);
+  reset_();
+  write_(lines.c_str());
+  flush_();
+  EXPECT_EQ(ReadAll(), linear);
+  Get<void (*)(int)>("setFreq_MBR")(0);  // refused
+  EXPECT_EQ(Get<int (*)()>("getFreq_MBR")(), 22050);
+  ASSERT_EQ(init_(database_.c_str()), 0);
+  EXPECT_EQ(Get<int (*)()>("getFreq_MBR")(), 16000);  // a database opened sets its own
   char text[200];
   Get<void (*)(char*, int)>("getVersion_MBR")(text, sizeof text);
   EXPECT_GT(std::strlen(text), 0u);
@@ -253,6 +263,15 @@ TEST_F(EntryPointsTest, OtherFormatsVolumeAndDescription) {
   char tiny[4];
   EXPECT_GT(info(tiny, sizeof tiny, 0), 3);
   EXPECT_EQ(std::strlen(tiny), 3u);  // cut and terminated
+
+  auto init_phone = Get<void* (*)(const char*, float)>("init_Phone");
+  EXPECT_EQ(init_phone(nullptr, 100), nullptr);
+  void* phone = init_phone("a", 100);
+  ASSERT_NE(phone, nullptr);
+  Get<void (*)(void*, float, float)>("appendf0_Phone")(phone, 50, 200);
+  Get<void (*)(void*)>("reset_Phone")(phone);
+  Get<void (*)(void*)>("close_Phone")(phone);
+  Get<void (*)(void*)>("close_Phone")(nullptr);
 
   auto set_parser = Get<int (*)(void*)>("setParser_MBR");
   EXPECT_EQ(set_parser(nullptr), 0);
