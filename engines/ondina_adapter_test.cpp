@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "base/temporary_config.h"
+#include "console/backend.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "frontend/recording_mbrola.h"
@@ -227,7 +228,7 @@ TEST_F(OndinaTest, AKeyMakesTheNextBusyQueryStopTheSound) {
   mbrola_->read_counts = {16000, 16000};
   EngineSpeak("Bom dia");
   ASSERT_TRUE(EngineBusy(false));
-  rt_.console.PressKeyNow('A');
+  rt_.console.PressKeyNow(kVkEscape);
   EXPECT_FALSE(EngineBusy(false));
   EXPECT_EQ(rt_.audio->resets, 1);
   EXPECT_TRUE(rt_.audio->blocks.back().dropped);
