@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "frontend/console_message_box.h"
 #include "frontend/pipeline.h"
 #include "frontend/recording_mbrola.h"
 #include "speech/test_runtime.h"
@@ -185,6 +187,20 @@ TEST_F(MbrolaOutputTest, FactorsStartAtOneAndKeepWhatIsSet) {
   output_.FrontEndSetProsody(0.8, 21.0 / 11);
   EXPECT_EQ(output_.duration_factor(), 0.8);
   EXPECT_EQ(output_.pitch_factor(), 21.0 / 11);
+}
+
+TEST(ConsoleMessageBoxTest, TheMessageIsWrittenAndAKeyConfirmsIt) {
+  TestRuntime rt;
+  rt.console.TypeText("xy");
+  // "Prosódia: ...": the accented letter is one cp1252 byte.
+  const std::string message =
+      "Pros\xF3"
+      "dia: palavras chaves ausentes";
+  ConsoleMessageBox box;
+  box.Show(message);
+  EXPECT_EQ(rt.console.ScreenText(), message);
+  // One key was taken: the next is still there for the program.
+  EXPECT_EQ(ReadKey(), 'y');
 }
 
 }  // namespace
