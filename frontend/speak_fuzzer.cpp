@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SetWaveFast((data[0] & 16) != 0);
   SetWaveCompress((data[0] & 32) != 0);
+  // The device's record would otherwise grow from one input to the next.
   voice->rt.audio->blocks.clear();
+  voice->rt.audio->events.clear();
+  voice->rt.audio->opens.clear();
 
   const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
   const bool ok = voice->output.FrontEndSpeak(text);
