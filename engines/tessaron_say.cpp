@@ -1,7 +1,8 @@
 // tessaron-say: speaks a text with one of the program's voices, through the same speech
 // layer the program uses, to the sound card or into a WAV file.
 //
-//   tessaron-say [-e native|espeak|speechd|ondina] [-v N] [-s SPEED] [-p PITCH] [-w FILE] TEXT...
+//   tessaron-say [-e|--engine native|espeak|speechd|ondina] [-v N] [-s SPEED] [-p PITCH]
+//                [-w FILE] TEXT...
 //   echo texto | tessaron-say --engine ondina -
 //   tessaron-say --list
 //
@@ -38,12 +39,13 @@ constexpr char kUsage[] =
     "Usage: tessaron-say [OPTIONS] TEXT...   (TEXT \"-\" reads standard input)\n"
     "Speak a text with one of Tessaron's voices.\n"
     "  -e, --engine ENGINE  native (default), espeak, speechd or ondina\n"
-    "  -v N       voice number of the engine (default 1; see --list)\n"
-    "  -s SPEED   native: 1 to 5; espeak: words per minute; speechd, ondina: -10 to 10\n"
-    "  -p PITCH   espeak: 0 to 100; ondina: -10 to 10\n"
-    "  -w FILE    write a WAV file instead of playing (all but speechd)\n"
-    "  --list     list each engine's voices with their numbers\n"
-    "  -h, --help show this help\n";
+    "  -v N                 voice number of the engine (default 1; see --list)\n"
+    "  -s SPEED             native: 1 to 5; espeak: words per minute;\n"
+    "                       speechd and ondina: -10 to 10\n"
+    "  -p PITCH             espeak: 0 to 100; ondina: -10 to 10\n"
+    "  -w FILE              write a WAV file instead of playing (all but speechd)\n"
+    "  --list               list each engine's voices with their numbers\n"
+    "  -h, --help           show this help\n";
 
 // A console surface that shows nothing: the speech layer needs the console's events and
 // keys, a command line tool needs no screen.
