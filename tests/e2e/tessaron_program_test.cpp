@@ -511,9 +511,7 @@ TEST_F(TessaronProgramTest, TheMbrolaVoiceSpeaksWhenItIsTheChosenEngine) {
   ondina_ = true;
   auto run = Start(UnusedPort());
   ASSERT_TRUE(run->started());
-  ASSERT_TRUE(run->WaitFor(kPrompt)) << run->output();
-  run->Type("\n");
-  EXPECT_EQ(run->Finish(), 0) << run->output();
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
   EXPECT_NE(run->output().find(kBanner), std::string::npos) << run->output();
   run.reset();
   size_t speech = 0;
