@@ -1,8 +1,9 @@
 // tessaron-say: speaks a text with one of the program's voices, through the same speech
 // layer the program uses, to the sound card or into a WAV file.
 //
-//   tessaron-say [-e native|espeak|speechd] [-v N] [-s SPEED] [-p PITCH] [-w FILE] TEXT...
-//   echo texto | tessaron-say -e espeak -
+//   tessaron-say [-e|--engine native|espeak|speechd|ondina] [-v N] [-s SPEED] [-p PITCH]
+//                [-w FILE] TEXT...
+//   echo texto | tessaron-say --engine ondina -
 //   tessaron-say --list
 //
 // Text on the command line and standard input is UTF-8; the program's voices take cp1252.
@@ -37,13 +38,14 @@ namespace {
 constexpr char kUsage[] =
     "Usage: tessaron-say [OPTIONS] TEXT...   (TEXT \"-\" reads standard input)\n"
     "Speak a text with one of Tessaron's voices.\n"
-    "  -e ENGINE  native (default), espeak, or speechd\n"
-    "  -v N       voice number of the engine (default 1; see --list)\n"
-    "  -s SPEED   native: 1 to 5; espeak: words per minute; speechd: -10 to 10\n"
-    "  -p PITCH   espeak: 0 to 100\n"
-    "  -w FILE    write a WAV file instead of playing (native and espeak)\n"
-    "  --list     list each engine's voices with their numbers\n"
-    "  -h, --help show this help\n";
+    "  -e, --engine ENGINE  native (default), espeak, speechd or ondina\n"
+    "  -v N                 voice number of the engine (default 1; see --list)\n"
+    "  -s SPEED             native: 1 to 5; espeak: words per minute;\n"
+    "                       speechd and ondina: -10 to 10\n"
+    "  -p PITCH             espeak: 0 to 100; ondina: -10 to 10\n"
+    "  -w FILE              write a WAV file instead of playing (all but speechd)\n"
+    "  --list               list each engine's voices with their numbers\n"
+    "  -h, --help           show this help\n";
 
 // A console surface that shows nothing: the speech layer needs the console's events and
 // keys, a command line tool needs no screen.
@@ -81,6 +83,8 @@ class QuietSurface final : public Backend {
   std::condition_variable wake_;
   bool woken_ = false;
 };
+
+constexpr uint16_t kOndinaPollMs = 20;
 
 struct Options {
   std::string engine = "native";
@@ -120,7 +124,7 @@ Options ParseArguments(int argc, char** argv) {
       std::exit(0);
     } else if (arg == "--list") {
       options.list = true;
-    } else if (arg == "-e") {
+    } else if (arg == "-e" || arg == "--engine") {
       options.engine = value();
     } else if (arg == "-v") {
       options.voice = Number(value(), "-v");
@@ -141,19 +145,24 @@ Options ParseArguments(int argc, char** argv) {
     }
   }
   for (const std::string& word : words) options.text += (options.text.empty() ? "" : " ") + word;
-  if (options.engine != "native" && options.engine != "espeak" && options.engine != "speechd")
-    Fail("unknown engine " + options.engine + " (native, espeak or speechd)");
+  if (options.engine != "native" && options.engine != "espeak" && options.engine != "speechd" &&
+      options.engine != "ondina")
+    Fail("unknown engine " + options.engine + " (native, espeak, speechd or ondina)");
   if (!options.list && words.empty()) Fail("no text given (see --help)");
   if (!options.wave_file.empty() && options.engine == "speechd")
-    Fail("Speech Dispatcher plays its own sound; -w works with native and espeak");
+    Fail("Speech Dispatcher plays its own sound; -w works with native, espeak and ondina");
   return options;
 }
 
-int EngineType(const std::string& engine) { return engine == "espeak" ? 4 : 5; }
+int EngineType(const std::string& engine) {
+  if (engine == "espeak") return kEngineDefault;
+  if (engine == "ondina") return kEngineMbrola;
+  return kEngineService;
+}
 
 void ListVoices() {
   std::cout << "native\n  1  Tessaron diphone voice (Portuguese)\n";
-  for (const char* engine : {"espeak", "speechd"}) {
+  for (const char* engine : {"espeak", "speechd", "ondina"}) {
     std::cout << engine << "\n";
     if (!EngineOpen(1, 0, 0, EngineType(engine))) {
       std::cout << "  (not available)\n";
@@ -215,7 +224,7 @@ int Run(const Options& options) {
   };
   Runtime runtime(RuntimeParts{
       .console = std::move(console), .audio = std::move(device), .tone_audio = nullptr});
-  InstallSystemEngines();
+  InstallSystemEngines(/*console_messages=*/false);
   if (options.list) {
     ListVoices();
     return 0;
@@ -232,7 +241,12 @@ int Run(const Options& options) {
       return 1;
     }
     EngineSpeak(text);
-    while (EngineBusy(false)) WaitMessage();
+    if (options.engine == "ondina") {
+      // Its busy query wakes every waiter each time it is asked: poll instead of waiting.
+      while (EngineBusy(false)) Delay(kOndinaPollMs);
+    } else {
+      while (EngineBusy(false)) WaitMessage();
+    }
     EngineClose();
   }
   if (capture != nullptr && !WriteWave(*capture, options.wave_file)) {

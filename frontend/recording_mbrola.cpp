@@ -27,7 +27,7 @@ int RecordingMbrola::Read(int16_t* samples, int capacity) {
     n = std::min(read_counts.front(), capacity);
     read_counts.pop_front();
   }
-  std::fill(samples, samples + n, int16_t{1});
+  if (n > 0) std::fill(samples, samples + n, int16_t{1});
   calls.push_back("Read " + std::to_string(n));
   return n;
 }

@@ -28,7 +28,9 @@ class RecordingMbrola final : public MbrolaLibrary {
   bool bind_result = true;
   int init_result = 0;
   int last_error = 0;
-  std::deque<int> read_counts;  // samples each Read delivers; 0 once empty
+  // Samples each Read delivers (each sample is 1; a negative count is a failed read); 0
+  // once empty.
+  std::deque<int> read_counts;
 
   std::vector<std::string> calls;
 };

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -272,10 +273,15 @@ class SoundCapture final {
       while (!stop_) {
         int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);  // waits for the program
         if (fd < 0) return;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          openings_.emplace_back();
+        }
         char buffer[4096];
         for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
           std::lock_guard<std::mutex> lock(mutex_);
           bytes_.append(buffer, static_cast<size_t>(n));
+          openings_.back().append(buffer, static_cast<size_t>(n));
         }
         close(fd);
       }
@@ -296,12 +302,18 @@ class SoundCapture final {
     for (char c : bytes_) loud += std::abs(static_cast<unsigned char>(c) - 128) > 8;
     return loud;
   }
+  // What each opening of the sound output received, in order.
+  std::vector<std::string> Openings() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return openings_;
+  }
 
  private:
   const std::string path_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string bytes_;
+  std::vector<std::string> openings_;
   std::thread reader_;
 };
 
@@ -339,7 +351,8 @@ class TessaronProgramTest : public ::testing::Test {
         input);
   }
 
-  // The data's configuration, with the diphone directory moved when diphones_ is set.
+  // The data's configuration, with the diphone directory moved when diphones_ is set and
+  // speech through engine type 3 when ondina_ is.
   std::string Configuration() const {
     std::string text = configuration_.str();
     const size_t at = text.find("\nDIRDIFONES=");
@@ -347,11 +360,17 @@ class TessaronProgramTest : public ::testing::Test {
       const size_t end = text.find_first_of("\r\n", at + 1);
       text.replace(at + 1, end - at - 1, "DIRDIFONES=" + diphones_);
     }
+    const size_t sapi = text.find("\nSAPI=N");
+    if (ondina_ && sapi != std::string::npos) {
+      text.replace(sapi, 7, "\nSAPI=S");
+      text += "\r\n[SERVFALA]\r\nTIPOSAPI=3\r\nVOZ=1\r\n";
+    }
     return text;
   }
 
   std::string dir_;
   std::string diphones_;
+  bool ondina_ = false;
   std::unique_ptr<SoundCapture> sound_;
   std::stringstream configuration_;
 };
@@ -466,6 +485,42 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
   EXPECT_EQ(run->Finish(), 0) << run->output();
   EXPECT_EQ(run->output().find("Erro no Google"), std::string::npos) << run->output();
   close(silent);
+}
+
+// Sound of 16-bit samples that is clearly not silent: its samples average about zero, where
+// 8-bit sound read as 16-bit pairs sits near -32 640.
+bool IsSixteenBitSpeech(const std::string& bytes) {
+  const size_t n = bytes.size() / 2;
+  if (n == 0) return false;
+  double sum = 0, squares = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                             static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    sum += sample;
+    squares += static_cast<double>(sample) * sample;
+  }
+  return std::abs(sum / n) < 1500 && std::sqrt(squares / n) > 500;
+}
+
+// With engine type 3 chosen the banner is spoken by the MBROLA-based voice: 16-bit sound.
+TEST_F(TessaronProgramTest, TheMbrolaVoiceSpeaksWhenItIsTheChosenEngine) {
+  const std::string program = TESSARON_PROGRAM_BINARY;
+  if (!std::filesystem::exists(program.substr(0, program.rfind('/')) + "/libmbrola.so") ||
+      !std::filesystem::exists(DataRoot() + "/mbrola/br4/br4") ||
+      configuration_.str().find("[ONDINATTS]") == std::string::npos) {
+    GTEST_SKIP() << "no MBROLA library beside the program or no voice under " << DataRoot();
+  }
+  ondina_ = true;
+  auto run = Start(UnusedPort());
+  ASSERT_TRUE(run->started());
+  ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
+  EXPECT_NE(run->output().find(kBanner), std::string::npos) << run->output();
+  run.reset();
+  size_t speech = 0;
+  for (const std::string& opening : sound_->Openings()) {
+    if (IsSixteenBitSpeech(opening)) speech += opening.size();
+  }
+  EXPECT_GT(speech, 16000u);  // half a second at least
 }
 
 // Without the synthesizer's data the program shows the error, waits for a line so it can

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/paths.h"
@@ -20,6 +22,7 @@ struct Wave {
   uint16_t bits = 0;
   double seconds = 0;
   int peak = 0;
+  std::vector<int16_t> samples;  // 16-bit files only
 };
 
 bool ReadWave(const std::string& path, Wave* wave) {
@@ -34,9 +37,46 @@ bool ReadWave(const std::string& path, Wave* wave) {
   wave->bits = static_cast<uint16_t>(u16(34));
   const size_t samples = (bytes.size() - 44) / 2;
   wave->seconds = static_cast<double>(samples) / wave->rate;
-  for (size_t i = 0; i < samples; ++i)
-    wave->peak = std::max(wave->peak, std::abs(static_cast<int16_t>(u16(44 + 2 * i))));
+  for (size_t i = 0; i < samples; ++i) {
+    wave->samples.push_back(static_cast<int16_t>(u16(44 + 2 * i)));
+    wave->peak = std::max(wave->peak, std::abs(static_cast<int>(wave->samples.back())));
+  }
   return true;
+}
+
+// The pitch of each voiced 40 ms frame, every 10 ms, in order, from the normalised
+// autocorrelation between 70 and 400 Hz: the shortest lag that peaks within 10 % of the
+// best, so a period's multiples do not halve the pitch.
+std::vector<double> VoicedPitches(const Wave& wave) {
+  std::vector<double> pitches;
+  const size_t frame = wave.rate / 25;
+  const size_t step = wave.rate / 100;
+  const size_t min_lag = wave.rate / 400;
+  const size_t max_lag = wave.rate / 70;
+  auto s = [&wave](size_t i) { return static_cast<double>(wave.samples[i]); };
+  for (size_t at = 0; at + frame + max_lag + 1 < wave.samples.size(); at += step) {
+    double energy = 0;
+    for (size_t i = at; i < at + frame; ++i) energy += s(i) * s(i);
+    if (energy / frame < 500.0 * 500.0) continue;  // quiet: a pause or a weak consonant
+    std::vector<double> r(max_lag + 2, 0.0);
+    for (size_t lag = min_lag - 1; lag <= max_lag + 1; ++lag) {
+      double sum = 0, other = 0;
+      for (size_t i = at; i < at + frame; ++i) {
+        sum += s(i) * s(i + lag);
+        other += s(i + lag) * s(i + lag);
+      }
+      r[lag] = sum / std::sqrt(energy * other + 1);
+    }
+    const double best = *std::max_element(r.begin() + min_lag, r.begin() + max_lag + 1);
+    if (best < 0.7) continue;  // not clearly periodic
+    for (size_t lag = min_lag; lag <= max_lag; ++lag) {
+      if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+        pitches.push_back(static_cast<double>(wave.rate) / lag);
+        break;
+      }
+    }
+  }
+  return pitches;
 }
 
 class TessaronSayTest : public ::testing::Test {
@@ -97,6 +137,32 @@ TEST_F(TessaronSayTest, NativeVoiceWritesAWaveOfPlausibleLength) {
   EXPECT_GT(wave.peak, 3000);
 }
 
+TEST_F(TessaronSayTest, OndinaWritesASixteenKilohertzWaveWhosePitchRisesAtTheQuestion) {
+  const std::string program = TESSARON_SAY_BINARY;
+  const std::string library = program.substr(0, program.rfind('/')) + "/libmbrola.so";
+  const std::string config = DataRoot() + "/KORVAL.INI";
+  if (!FileExists(library) || !FileExists(DataRoot() + "/mbrola/br4/br4") || !FileExists(config))
+    GTEST_SKIP() << "no MBROLA library beside " << program << " or no voice under " << DataRoot();
+  std::filesystem::copy_file(config, dir_ + "/xdg/korval/KORVAL.INI");
+  const std::string file = dir_ + "/ondina.wav";
+  ASSERT_EQ(Say("--engine ondina -w '" + file + "' 'Bom dia, tudo bem?'"), 0);
+  Wave wave;
+  ASSERT_TRUE(ReadWave(file, &wave));
+  EXPECT_EQ(wave.rate, 16000u);
+  EXPECT_EQ(wave.bits, 16);
+  EXPECT_GT(wave.seconds, 0.8);  // four words
+  EXPECT_LT(wave.seconds, 4.0);
+  EXPECT_GT(wave.peak, 3000);
+  // The question's last syllables are higher than the sentence's body.
+  std::vector<double> pitches = VoicedPitches(wave);
+  ASSERT_GE(pitches.size(), 20u);
+  const size_t tail = pitches.size() * 7 / 10;
+  const double highest_at_end = *std::max_element(pitches.begin() + tail, pitches.end());
+  std::vector<double> body(pitches.begin(), pitches.begin() + tail);
+  std::nth_element(body.begin(), body.begin() + body.size() / 2, body.end());
+  EXPECT_GT(highest_at_end, 1.12 * body[body.size() / 2]);
+}
+
 TEST_F(TessaronSayTest, CommandLine) {
   EXPECT_EQ(Say("--help"), 0);
   std::string help;
@@ -107,6 +173,7 @@ TEST_F(TessaronSayTest, CommandLine) {
   EXPECT_EQ(Say("-e espeak"), 2);              // no text
   EXPECT_EQ(Say("-e nothing x"), 2);           // no such engine
   EXPECT_EQ(Say("-e speechd -w x.wav x"), 2);  // the dispatcher plays its own sound
+  EXPECT_EQ(Say("--engine ondina"), 2);        // no text
   EXPECT_EQ(Say("-e espeak -v 10000 -s 99999 -p -5 -w '" + dir_ + "/x.wav' x"), 0);
   EXPECT_EQ(Say("-e espeak -v 0 -w '" + dir_ + "/x.wav' ''"), 1);  // nothing to say
 }

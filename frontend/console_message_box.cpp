@@ -1,0 +1,16 @@
+#include "frontend/console_message_box.h"
+
+#include "console/console.h"
+#include "speech/routing.h"
+#include "speech/speech_control.h"
+
+namespace tessaron::frontend {
+
+void ConsoleMessageBox::Show(const std::string& text) {
+  WriteLnSpoken(text);
+  // A key pressed while the message is heard silences it and is the one that confirms it.
+  WaitWhileSpeaking();
+  ReadKey();
+}
+
+}  // namespace tessaron::frontend
