@@ -24,6 +24,7 @@
 #include "console/braille.h"
 #include "console/console.h"
 #include "console/console_core.h"
+#include "console/x_server_testing.h"
 
 // SDL's video start asks the session bus for an input method; libdbus keeps a buffer from
 // that attempt that it frees only at its own shutdown, which SDL leaves to SDL_Quit.
@@ -37,98 +38,6 @@ using std::chrono::steady_clock;
 
 // ---------------------------------------------------------------------------------------
 // A private X server.
-
-// The full path of a program found in PATH; empty when it is not installed.
-std::string FindProgram(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return "";
-}
-
-// Starts a program with its output sent to /dev/null; 0 when it cannot run. The program
-// dies with this process, so a crashed test leaves no X server behind.
-pid_t Spawn(const std::vector<std::string>& args) {
-  const std::string path = FindProgram(args[0]);
-  if (path.empty()) return 0;
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid > 0 ? pid : 0;
-}
-
-class Xvfb {
- public:
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Starts a server on a display number it picks itself (-displayfd), so parallel tests
-  // never race for one; returns once the server accepts connections.
-  bool Start(std::string* error) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // only the writing end goes to the server
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp"});
-    close(fds[1]);
-    std::string number;
-    pollfd ready = {fds[0], POLLIN, 0};
-    const auto deadline = steady_clock::now() + milliseconds(10000);
-    while (pid_ > 0 && number.find('\n') == std::string::npos && steady_clock::now() < deadline &&
-           poll(&ready, 1, 100) >= 0) {
-      char buffer[16];
-      if (!(ready.revents & (POLLIN | POLLHUP))) continue;
-      ssize_t n = read(fds[0], buffer, sizeof(buffer));
-      if (n <= 0) break;
-      number.append(buffer, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-      *error = "Xvfb did not report a display";
-      return false;
-    }
-    display_ = ":" + number.substr(0, number.find('\n'));
-    return true;
-  }
-
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
-
-// Runs a program to its end; its exit status, or -1 when it could not run.
-int RunProgram(const std::vector<std::string>& args) {
-  pid_t pid = Spawn(args);
-  if (pid == 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
 
 // The SDL window this process shows (SDL numbers windows from 1).
 SDL_Window* OurWindow() {

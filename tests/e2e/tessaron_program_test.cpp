@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "console/x_server_testing.h"
 #include "service/service_process.h"
 
 extern char** environ;
@@ -339,16 +340,24 @@ class TessaronProgramTest : public ::testing::Test {
   }
 
   // Starts the program with the data's configuration and the translation service at `port`.
+  // `extra_env` adds to the environment (DISPLAY=... for the window).
   std::unique_ptr<ProgramRun> Start(uint16_t port, const std::vector<std::string>& args = {},
-                                    Input input = Input::kPipe) {
+                                    Input input = Input::kPipe,
+                                    const std::vector<std::string>& extra_env = {}) {
+    WriteConfiguration(port);
+    std::vector<std::string> env = Environment();
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    return std::make_unique<ProgramRun>(dir_, args, env, input);
+  }
+
+  void WriteConfiguration(uint16_t port) {
     std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
         << Configuration() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
-    return std::make_unique<ProgramRun>(
-        dir_, args,
-        std::vector<std::string>{"XDG_CONFIG_HOME=" + dir_ + "/xdg",
-                                 "TESSARON_DATA_ROOT=" + DataRoot(), "SDL_AUDIODRIVER=disk",
-                                 "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"},
-        input);
+  }
+  // The private configuration, the data and the captured sound.
+  std::vector<std::string> Environment() const {
+    return {"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
+            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"};
   }
 
   // The data's configuration, with the diphone directory moved when diphones_ is set and
@@ -649,6 +658,243 @@ TEST_F(TessaronProgramTest, BatchModeTranslatesEveryLineOfTheFile) {
   written << target.rdbuf();
   EXPECT_EQ(written.str(), "[um]\r\n[dois]\r\n[tr\xeas]\r\n");
   EXPECT_NE(run->output().find("Fim do Tessaron"), std::string::npos) << run->output();
+}
+
+bool ApertiumInstalled() {
+  return std::filesystem::exists("/usr/share/apertium/modes/eng-spa.mode") &&
+         std::filesystem::exists("/usr/share/apertium/modes/pt-es.mode");
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    lines.push_back(text.substr(from, end - from));
+  }
+  return lines;
+}
+
+// Batch mode with the real service: English lines for a three-line Portuguese file, and
+// with the service stopped the three original lines and exit status 1.
+TEST_F(TessaronProgramTest, BatchModeWithTheRealServiceOrWithoutIt) {
+  if (!ApertiumInstalled()) GTEST_SKIP() << "Apertium is not installed";
+  std::ofstream(dir_ + "/in.txt") << "a casa \xc3\xa9 grande\nbom dia\no gato dorme\n";
+  {
+    ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+    ASSERT_TRUE(service.running()) << service.first_line();
+    auto run = Start(service.port(), {"pt", "en", "in.txt", "out.txt"}, Input::kDevNull);
+    EXPECT_EQ(run->Finish(), 0) << run->output();
+  }
+  const std::string written = FileText(dir_ + "/out.txt");
+  const std::vector<std::string> lines = CrLfLines(written);
+  ASSERT_EQ(lines.size(), 3u) << written;
+  EXPECT_EQ(written.size(), lines[0].size() + lines[1].size() + lines[2].size() + 6) << written;
+  EXPECT_NE(lines[0].find("house"), std::string::npos) << written;
+  EXPECT_NE(lines[2].find("cat"), std::string::npos) << written;
+
+  auto run = Start(UnusedPort(), {"pt", "en", "in.txt", "kept.txt"}, Input::kDevNull);
+  EXPECT_EQ(run->Finish(), 1) << run->output();
+  EXPECT_EQ(FileText(dir_ + "/kept.txt"), "a casa \xe9 grande\r\nbom dia\r\no gato dorme\r\n");
+  EXPECT_NE(run->output().find("Fim do Tessaron"), std::string::npos) << run->output();
+}
+
+// A tmux session of 80 x 25 running the program in its terminal mode: keys sent as a user
+// types them, the screen read back as the user's screen reader would.
+class TmuxSession final {
+ public:
+  explicit TmuxSession(std::string socket) : socket_(std::move(socket)) {}
+  ~TmuxSession() { Tmux({"kill-server"}); }
+
+  bool Start(const std::string& dir, const std::string& script) {
+    return Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "-c",
+                 dir, "sh " + script}) == 0;
+  }
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"send-keys", "-t", "t"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Tmux(args);
+  }
+  void Text(const std::string& text) { Tmux({"send-keys", "-t", "t", "-l", text}); }
+  std::string Screen() {
+    std::string out;
+    FILE* pipe = popen(("tmux -L " + socket_ + " capture-pane -p -t t 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+  }
+  // The screen's last line that is not blank.
+  std::string LastLine() {
+    const std::string screen = Screen();
+    std::string last;
+    size_t from = 0;
+    while (from < screen.size()) {
+      size_t end = screen.find('\n', from);
+      if (end == std::string::npos) end = screen.size();
+      const std::string line = screen.substr(from, end - from);
+      if (line.find_first_not_of(' ') != std::string::npos) last = line;
+      from = end + 1;
+    }
+    return last;
+  }
+  // Waits (at most 30 s) until the last line holds `text`.
+  bool WaitForLastLine(const std::string& text) {
+    return WaitUntil([&] { return LastLine().find(text) != std::string::npos; });
+  }
+  bool WaitForScreen(const std::string& text) {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
+  }
+
+ private:
+  template <typename Ready>
+  static bool WaitUntil(Ready ready) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  int Tmux(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"tmux", "-L", socket_};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunProgram(command);
+  }
+  const std::string socket_;
+};
+
+// Two interactive passes in a terminal: from the language menus with the arrow keys through
+// one typed Portuguese phrase to its English translation shown in the editor; then a pass
+// with destination A into a file; then "n" and the farewell.
+TEST_F(TessaronProgramTest, InATerminalTwoPassesToTheScreenAndToAFile) {
+  if (!ApertiumInstalled()) GTEST_SKIP() << "Apertium is not installed";
+  if (FindProgram("tmux").empty()) GTEST_FAIL() << "tmux is not installed (scripts/packages.txt)";
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+  ASSERT_TRUE(service.running()) << service.first_line();
+  WriteConfiguration(service.port());
+  std::ofstream script(dir_ + "/run.sh");
+  script << "unset DISPLAY WAYLAND_DISPLAY\n";
+  for (const std::string& var : Environment()) script << "export '" << var << "'\n";
+  script << "'" << TESSARON_PROGRAM_BINARY << "' 2>stderr.txt\necho $? > exit.txt\n";
+  script.close();
+  TmuxSession tmux("tessaron-e2e-" + std::to_string(getpid()));
+  ASSERT_TRUE(tmux.Start(dir_, dir_ + "/run.sh"));
+
+  // First pass: Portuguese (one Down) to English, a typed line, to the screen.
+  ASSERT_TRUE(tmux.WaitForLastLine("ngua original com as setas")) << tmux.Screen();
+  tmux.Keys({"Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("ngua destino com as setas")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("o objeto a traduzir")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("com as setas o destino")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("Tecle a frase:")) << tmux.Screen();
+  tmux.Text("a casa grande");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForScreen("Editore a resposta.")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForLastLine("house")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("Tecle a frase:")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("Deseja fazer mais")) << tmux.Screen();
+  tmux.Text("s");
+
+  // Second pass: the same languages, a typed line, into a file.
+  ASSERT_TRUE(tmux.WaitForLastLine("ngua original com as setas")) << tmux.Screen();
+  tmux.Keys({"Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("ngua destino com as setas")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("o objeto a traduzir")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("com as setas o destino")) << tmux.Screen();
+  tmux.Keys({"Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("arquivo a gerar")) << tmux.Screen();
+  tmux.Text("saida.txt");
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("Tecle a frase:")) << tmux.Screen();
+  tmux.Text("o gato dorme");
+  tmux.Keys({"Enter"});
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (FileText(dir_ + "/saida.txt").empty() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(tmux.WaitForLastLine("Tecle a frase:")) << tmux.Screen();
+  tmux.Keys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForLastLine("Deseja fazer mais")) << tmux.Screen();
+  tmux.Text("n");
+  EXPECT_TRUE(tmux.WaitForScreen("Fim do Tessaron")) << tmux.Screen();
+  while (FileText(dir_ + "/exit.txt").empty() &&
+         Clock::now() < deadline + std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(FileText(dir_ + "/exit.txt"), "0\n") << FileText(dir_ + "/stderr.txt");
+  const std::vector<std::string> lines = CrLfLines(FileText(dir_ + "/saida.txt"));
+  ASSERT_EQ(lines.size(), 1u) << FileText(dir_ + "/saida.txt");
+  EXPECT_NE(lines[0].find("cat"), std::string::npos) << lines[0];
+}
+
+// The same first pass in the window, under a private X server, with keys from xdotool; a
+// screenshot of the window with the translation is kept as a test artifact.
+TEST_F(TessaronProgramTest, InTheWindowAPhraseIsTranslatedWithKeysFromTheXServer) {
+  if (!ApertiumInstalled()) GTEST_SKIP() << "Apertium is not installed";
+  for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+    if (FindProgram(tool).empty())
+      GTEST_FAIL() << tool << " is not installed (scripts/packages.txt)";
+  }
+  Xvfb xvfb;
+  std::string error;
+  ASSERT_TRUE(xvfb.Start(&error)) << error;
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+  ASSERT_TRUE(service.running()) << service.first_line();
+  auto run = Start(service.port(), {}, Input::kDevNull, {"DISPLAY=" + xvfb.display()});
+  ASSERT_TRUE(run->started());
+  const std::string display = xvfb.display();
+  auto xdotool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"xdotool"});
+    setenv("DISPLAY", display.c_str(), 1);
+    const int status = RunProgram(args);
+    unsetenv("DISPLAY");
+    return status;
+  };
+  // The window, once made, takes the keyboard.
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (xdotool({"search", "--name", "Tessaron"}) != 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_EQ(xdotool({"search", "--name", "Tessaron", "windowfocus"}), 0);
+  // Keys typed ahead wait in the program's key queue (each one cuts the speech under way):
+  // the menus, the object and destination, then the phrase.
+  ASSERT_EQ(xdotool({"key", "--delay", "300", "Down", "Return", "Return", "Return", "Return"}), 0);
+  ASSERT_EQ(xdotool({"type", "--delay", "50", "a casa grande"}), 0);
+  const size_t before = sound_->LoudSamples();
+  ASSERT_EQ(xdotool({"key", "Return"}), 0);
+  // The translation is spoken, then the editor waits: the sound grows, then stays still.
+  size_t heard = before, still_since = 0;
+  for (int tick = 0; tick < 300 && (heard == before || still_since < 20); ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t now = sound_->LoudSamples();
+    still_since = now == heard ? still_since + 1 : 0;
+    heard = now;
+  }
+  EXPECT_GT(heard, before) << "nothing was heard after the phrase";
+  const std::string artifacts = std::string(TESSARON_E2E_ARTIFACTS);
+  std::filesystem::create_directories(artifacts);
+  const std::string shot = artifacts + "/window_after_translation.xwd";
+  setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_EQ(RunProgram({"xwd", "-root", "-silent", "-out", shot}), 0);
+  unsetenv("DISPLAY");
+  EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0, 100000u);
+  // Leave the editor, end the phrases, no more translations.
+  ASSERT_EQ(xdotool({"key", "--delay", "300", "Return", "Return", "n"}), 0);
+  EXPECT_EQ(run->Finish(), 0) << FileText(dir_ + "/stderr.txt");
 }
 
 }  // namespace
