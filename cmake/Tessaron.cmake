@@ -39,14 +39,20 @@ set(TESSARON_FUZZ_SMOKE_SECONDS 20 CACHE STRING "Longest time each fuzz target r
 
 add_custom_target(bench)
 
-# tessaron_tests(<name> SOURCES <files...> LIBS <libs...>)
+# tessaron_tests(<name> SOURCES <files...> LIBS <libs...> [LOCK <resource>])
 # One GoogleTest binary per folder, each case registered with CTest.
 function(tessaron_tests name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # LOCK names something the tests share with others (the translation service's default
+  # port): CTest never runs two tests holding the same lock at once.
+  set(lock)
+  if(T_LOCK)
+    set(lock RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS unit)
+                       PROPERTIES LABELS unit ${lock})
 endfunction()
 
 # tessaron_bench(<name> SOURCES <files...> LIBS <libs...>)
