@@ -2,6 +2,7 @@
 // every line cut into pieces the service takes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/sentence_pieces.h"
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if ((b < 32 && c != '\t') || b == 127) __builtin_trap();
     }
     size_t kept = 0;
-    for (std::string_view piece : CutIntoPieces(line + line + line)) {
+    const std::string tripled = line + line + line;  // the pieces are views into it
+    for (std::string_view piece : CutIntoPieces(tripled)) {
       if (piece.empty() || piece.size() > kMaxPieceCharacters ||
           EncodeUrl(EncodeUtf8(piece)).size() > kMaxPieceEncodedBytes) {
         __builtin_trap();
