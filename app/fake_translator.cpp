@@ -3,39 +3,18 @@
 #include <unistd.h>
 
 #include "base/cp1252.h"
+#include "base/percent_decode.h"
 
 namespace tessaron {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string DecodeQueryValue(std::string_view value) {
-  std::string out;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '+') {
-      out += ' ';
-    } else if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
-               HexValue(value[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
-      i += 2;
-    } else {
-      out += value[i];
-    }
-  }
-  return out;
-}
 
 // The phrase of a request head, cp1252, without the marker.
 std::string PhraseOf(std::string_view head) {
   const size_t start = head.find("text=");
   if (start == std::string_view::npos) return "";
   const size_t end = head.find_first_of("& ", start);
-  std::string text = Utf8ToCp1252(DecodeQueryValue(head.substr(start + 5, end - start - 5)));
+  std::string text =
+      Utf8ToCp1252(PercentDecode(head.substr(start + 5, end - start - 5)).value_or(""));
   if (text.rfind("@#@", 0) == 0) text.erase(0, 3);
   return text;
 }

@@ -9,32 +9,10 @@
 #include <chrono>
 
 #include "base/cp1252.h"
+#include "base/percent_decode.h"
 
 namespace tessaron {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string UrlDecode(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%' && i + 2 < s.size() + 0 && HexValue(s[i + 1]) >= 0 &&
-               HexValue(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 // The value of one query parameter of the request line, decoded.
 std::string Parameter(std::string_view line, std::string_view name) {
@@ -48,7 +26,7 @@ std::string Parameter(std::string_view line, std::string_view name) {
   at += key.size();
   size_t end = line.find_first_of("& ", at);
   if (end == std::string_view::npos) end = line.size();
-  return UrlDecode(line.substr(at, end - at));
+  return PercentDecode(line.substr(at, end - at)).value_or("");
 }
 
 void WriteAll(int fd, std::string_view data) {

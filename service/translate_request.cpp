@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/percent_decode.h"
 #include "service/http_server.h"
 
 namespace tessaron {
@@ -9,31 +10,6 @@ namespace {
 
 constexpr std::string_view kPath = "/translate_t";
 constexpr std::string_view kMarker = "@#@";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> PercentDecode(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%') {
-      int hi = i + 1 < s.size() ? HexValue(s[i + 1]) : -1;
-      int lo = i + 2 < s.size() ? HexValue(s[i + 2]) : -1;
-      if (hi < 0 || lo < 0) return std::nullopt;
-      out += static_cast<char>(hi * 16 + lo);
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 // Length of the valid UTF-8 sequence at the start of s, or 0.
 size_t Utf8SequenceLength(std::string_view s) {
