@@ -3,6 +3,7 @@
 #include "mbrola/entry_points.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,10 +32,14 @@ class EntryPointsTest : public ::testing::Test {
   static void SetUpTestSuite() {
     handle_ = dlopen(TESSARON_MBROLA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
-    database_ = testing::TempDir() + "/entry_points_test_db";
+    // CTest runs each test in its own process at the same time as the others: each writes
+    // its own database, or one truncates the file while another is reading it.
+    database_ = testing::TempDir() + "/entry_points_test_db." + std::to_string(getpid());
     std::ofstream(database_, std::ios::binary)
         << EncodeDatabase(MakeTestDatabase({"_", "a", "i", "s"}, {{"a", "s"}}));
   }
+
+  static void TearDownTestSuite() { std::remove(database_.c_str()); }
 
   void SetUp() override {
     ASSERT_NE(handle_, nullptr);
@@ -181,7 +186,8 @@ TEST_F(EntryPointsTest, ReadsZeroOrOneSampleAtATime) {
 
 TEST_F(EntryPointsTest, DatabaseProblemsFailTheStart) {
   std::string bytes = EncodeDatabase(MakeTestDatabase({"_", "a"}));
-  std::string truncated = testing::TempDir() + "/entry_points_truncated_db";
+  std::string truncated =
+      testing::TempDir() + "/entry_points_truncated_db." + std::to_string(getpid());
   std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   for (const std::string& path : {std::string("/nonexistent/br4"), truncated}) {
     EXPECT_LT(init_(path.c_str()), 0) << path;
@@ -192,6 +198,7 @@ TEST_F(EntryPointsTest, DatabaseProblemsFailTheStart) {
     int16_t s[4];
     EXPECT_LT(read_(s, 4), 0);
   }
+  std::remove(truncated.c_str());
   EXPECT_EQ(init_(database_.c_str()), 0);
 }
 

@@ -354,10 +354,13 @@ class TessaronProgramTest : public ::testing::Test {
     std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
         << Configuration() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
   }
-  // The private configuration, the data and the captured sound.
+  // The private configuration, the data and the captured sound. The disk driver takes each
+  // buffer of sound in 1 ms instead of its real length (23 ms), so speech that nobody hears
+  // holds up the run less; the program still waits for every block as at a sound card.
   std::vector<std::string> Environment() const {
     return {"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
-            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw"};
+            "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw",
+            "SDL_DISKAUDIODELAY=1"};
   }
 
   // The data's configuration, with the diphone directory moved when diphones_ is set and
