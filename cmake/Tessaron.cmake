@@ -45,6 +45,11 @@ function(tessaron_tests name)
   cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The code under test is built as the program is; the tests' own files are not optimised,
+  # which halves their compile time (GoogleTest's macros make long functions), and read
+  # GoogleTest's header once per binary.
+  target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   # LOCK names something the tests share with others (the translation service's default
   # port): CTest never runs two tests holding the same lock at once.
   set(lock)

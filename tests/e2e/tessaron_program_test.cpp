@@ -354,13 +354,14 @@ class TessaronProgramTest : public ::testing::Test {
     std::ofstream(dir_ + "/xdg/korval/KORVAL.INI", std::ios::binary)
         << Configuration() << "\r\n[TESSARON]\r\nSERVIDOR=127.0.0.1:" << port << "\r\n";
   }
-  // The private configuration, the data and the captured sound. The disk driver takes each
-  // buffer of sound in 1 ms instead of its real length (23 ms), so speech that nobody hears
-  // holds up the run less; the program still waits for every block as at a sound card.
+  // The private configuration, the data and the captured sound. Unless real_time_sound_ is
+  // set, the disk driver takes each buffer of sound in 1 ms instead of its real length
+  // (23 ms), so speech that nobody hears holds up the run less; the program still waits for
+  // every block as at a sound card.
   std::vector<std::string> Environment() const {
     return {"XDG_CONFIG_HOME=" + dir_ + "/xdg", "TESSARON_DATA_ROOT=" + DataRoot(),
             "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + dir_ + "/sound.raw",
-            "SDL_DISKAUDIODELAY=1"};
+            real_time_sound_ ? "SDL_DISKAUDIODELAY=23" : "SDL_DISKAUDIODELAY=1"};
   }
 
   // The data's configuration, with the diphone directory moved when diphones_ is set and
@@ -383,6 +384,7 @@ class TessaronProgramTest : public ::testing::Test {
   std::string dir_;
   std::string diphones_;
   bool ondina_ = false;
+  bool real_time_sound_ = false;
   std::unique_ptr<SoundCapture> sound_;
   std::stringstream configuration_;
 };
@@ -855,6 +857,8 @@ TEST_F(TessaronProgramTest, InTheWindowAPhraseIsTranslatedWithKeysFromTheXServer
   Xvfb xvfb;
   std::string error;
   ASSERT_TRUE(xvfb.Start(&error)) << error;
+  // The window's run waits for the sound to stop between keys: it plays at its real pace.
+  real_time_sound_ = true;
   ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
   ASSERT_TRUE(service.running()) << service.first_line();
   // In the window, SDL opens D-Bus, whose library keeps allocations to the process's end;
