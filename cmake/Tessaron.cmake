@@ -39,10 +39,11 @@ set(TESSARON_FUZZ_SMOKE_SECONDS 20 CACHE STRING "Longest time each fuzz target r
 
 add_custom_target(bench)
 
-# tessaron_tests(<name> SOURCES <files...> LIBS <libs...> [LOCK <resource>])
-# One GoogleTest binary per folder, each case registered with CTest.
+# tessaron_tests(<name> SOURCES <files...> LIBS <libs...> [LOCK <resource>] [COST <n>])
+# One GoogleTest binary per folder, each case registered with CTest. COST marks cases that
+# take seconds: CTest starts them first, so they do not end a parallel run alone.
 function(tessaron_tests name)
-  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK;COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The code under test is built as the program is; the tests' own files are not optimised,
@@ -52,12 +53,15 @@ function(tessaron_tests name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   # LOCK names something the tests share with others (the translation service's default
   # port): CTest never runs two tests holding the same lock at once.
-  set(lock)
+  set(extra)
   if(T_LOCK)
-    set(lock RESOURCE_LOCK ${T_LOCK})
+    list(APPEND extra RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_COST)
+    list(APPEND extra COST ${T_COST})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS unit ${lock})
+                       PROPERTIES LABELS unit ${extra})
 endfunction()
 
 # tessaron_bench(<name> SOURCES <files...> LIBS <libs...>)
@@ -92,5 +96,5 @@ function(tessaron_fuzzer name)
            COMMAND ${CMAKE_COMMAND} -E env
                    sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_total_time=${TESSARON_FUZZ_SMOKE_SECONDS} -max_len=4096 ${dict} '${work}' '${F_CORPUS}'"
                    $<TARGET_FILE:${name}>)
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 COST 20)
 endfunction()
