@@ -21,13 +21,13 @@ void AppTest::SetUp() {
   ASSERT_TRUE(WriteConfigValue("KORVAL", "TIMEOUT_REDE", "100000"));
   ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", translator_.address()));
   WidgetTest::SetUp();
-  UseSpeechForMessages();
+  messages_ = std::make_unique<SpeechMessages>();
   Translation() = TranslationState{};
   SetTypedEcho(true);
 }
 
 void AppTest::TearDown() {
-  SetMessageVoice(nullptr);
+  messages_.reset();
   Translation() = TranslationState{};
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/message_voice.h"
 #include "app/threaded_translator.h"
 #include "console_ui/widget_testing.h"
 #include "engines/scripted_adapter.h"
@@ -31,6 +32,7 @@ class AppTest : public WidgetTest {
   ThreadedTranslator translator_;
   // The espeak-ng family's engine (type 4), whose voices the language voices come from.
   std::shared_ptr<ScriptedEngine> voices_ = std::make_shared<ScriptedEngine>();
+  std::unique_ptr<SpeechMessages> messages_;  // between SetUp and TearDown
 };
 
 }  // namespace tessaron

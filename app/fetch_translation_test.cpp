@@ -108,8 +108,7 @@ class SpokenTexts : public MessageVoice {
 
 class FetchTranslationTest : public ::testing::Test {
  protected:
-  FetchTranslationTest() { SetMessageVoice(&voice_); }
-  ~FetchTranslationTest() override { SetMessageVoice(nullptr); }
+  FetchTranslationTest() : held_(&voice_) {}
 
   // Points the setting at `server` (readiness wait 0: idle turns cost no real time);
   // `more` adds settings of the TESSARON section.
@@ -129,6 +128,7 @@ class FetchTranslationTest : public ::testing::Test {
 
   HeadlessConsole console_;
   SpokenTexts voice_;
+  MessageVoiceScope held_;  // after voice_: it ends first
   TemporaryConfig config_{"[KORVAL]\r\n"};
   FetchResult result_ = FetchResult::kAnswered;
   std::string translation_ = "old";

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 
 #include "app/fake_translator.h"
 #include "app/message_voice.h"
@@ -50,10 +51,10 @@ class FileJobTest : public WidgetTest {
     std::string ini;
     ASSERT_TRUE(ReadWholeFile(config_.file(), &ini));
     config_.Rewrite(ini + service_.Settings());
-    UseSpeechForMessages();
+    messages_ = std::make_unique<SpeechMessages>();
     start_ = Now();
   }
-  void TearDown() override { SetMessageVoice(nullptr); }
+  void TearDown() override { messages_.reset(); }
 
   std::string Source(std::string_view bytes, const std::string& name = "in.txt") {
     const std::string path = root_ + "/" + name;
@@ -89,6 +90,7 @@ class FileJobTest : public WidgetTest {
   FileJobOptions options_{.source_language = "pt", .target_language = "en"};
   RecordingDestination destination_;
   int64_t start_ = 0;
+  std::unique_ptr<SpeechMessages> messages_;
 };
 
 TEST_F(FileJobTest, TranslatesEveryLineInOrder) {

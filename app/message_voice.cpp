@@ -1,6 +1,5 @@
 #include "app/message_voice.h"
 
-#include "app/messages.h"
 #include "speech/routing.h"
 
 namespace tessaron {
@@ -15,9 +14,9 @@ class RoutingVoice final : public MessageVoice {
 
 }  // namespace
 
-void UseSpeechForMessages() {
-  static RoutingVoice voice;
-  SetMessageVoice(&voice);
-}
+SpeechMessages::SpeechMessages()
+    : voice_(std::make_unique<RoutingVoice>()), scope_(voice_.get()) {}
+
+SpeechMessages::~SpeechMessages() = default;
 
 }  // namespace tessaron

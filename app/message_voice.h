@@ -3,11 +3,25 @@
 #ifndef TESSARON_APP_MESSAGE_VOICE_H_
 #define TESSARON_APP_MESSAGE_VOICE_H_
 
+#include <memory>
+
+#include "app/messages.h"
+
 namespace tessaron {
 
-// Binds SayMessage to speech routing for the rest of the run (SetMessageVoice with a voice
-// that lives as long as the program). Main thread, once speech has been started.
-void UseSpeechForMessages();
+// While an object of this class lives, SayMessage is heard through speech routing. The
+// program holds one for its run; SayMessage only reaches speech after speech has started.
+class SpeechMessages final {
+ public:
+  SpeechMessages();
+  ~SpeechMessages();
+  SpeechMessages(const SpeechMessages&) = delete;
+  SpeechMessages& operator=(const SpeechMessages&) = delete;
+
+ private:
+  std::unique_ptr<MessageVoice> voice_;
+  MessageVoiceScope scope_;  // after voice_: it ends first
+};
 
 }  // namespace tessaron
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/messages.h"
 #include "speech/routing_testing.h"
@@ -16,9 +17,10 @@ class MessageVoiceTest : public SpeakingTest {
  protected:
   void SetUp() override {
     SpeakingTest::SetUp();
-    UseSpeechForMessages();
+    messages_ = std::make_unique<SpeechMessages>();
   }
-  void TearDown() override { SetMessageVoice(nullptr); }
+  void TearDown() override { messages_.reset(); }
+  std::unique_ptr<SpeechMessages> messages_;
 };
 
 TEST_F(MessageVoiceTest, RecordingOfTheKeyElseTheText) {

@@ -87,7 +87,6 @@ constexpr Message kCatalogue[] = {
     {"TRERRAT", "Erro na \xe1rea de transfer\xeancia!"},
 };
 
-MessageVoice* message_voice = nullptr;
 
 }  // namespace
 
@@ -104,13 +103,12 @@ std::vector<std::string_view> MessageKeys() {
   return keys;
 }
 
-void SetMessageVoice(MessageVoice* voice) { message_voice = voice; }
-
 void SayMessage(std::string_view key, int count) {
   const std::string text = MessageText(key);
   // On the screen before anything is heard.
   WriteString(text);
   for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) WriteString("\r\n");
+  MessageVoice* const message_voice = Current<MessageVoice>::Get();
   if (count < 0 || message_voice == nullptr) return;
   if (message_voice->RecordingExists(key)) {
     message_voice->PlaySoundFile(key);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/current.h"
+
 namespace tessaron {
 
 // The text of a key (cp1252, exactly as the catalogue holds it). Keys are compared byte for
@@ -27,9 +29,10 @@ class MessageVoice {
   virtual void SpeakText(std::string_view text) = 0;
 };
 
-// The voice SayMessage uses from now on; null (the start) writes messages without sound.
-// The voice must outlive its use.
-void SetMessageVoice(MessageVoice* voice);
+// SayMessage is heard through the voice a MessageVoiceScope holds while the scope lives
+// (scopes nest; the voice must outlive its scope); with none held, messages are only
+// written.
+using MessageVoiceScope = Current<MessageVoice>::Scope;
 
 // Writes the key's text on the console without a line end, then |count| line ends; with
 // count 0 or more it is then heard (the key's recording, else the text spoken), with a

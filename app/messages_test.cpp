@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -109,10 +110,10 @@ class RecordingVoice : public MessageVoice {
 
 class SayMessageTest : public ::testing::Test {
  protected:
-  SayMessageTest() { SetMessageVoice(&voice_); }
-  ~SayMessageTest() override { SetMessageVoice(nullptr); }
+  SayMessageTest() : held_(std::make_unique<MessageVoiceScope>(&voice_)) {}
   HeadlessConsole console_;
   RecordingVoice voice_;
+  std::unique_ptr<MessageVoiceScope> held_;
 };
 
 TEST_F(SayMessageTest, CountZeroStaysOnTheLineAndSpeaks) {
@@ -165,7 +166,7 @@ TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {
 }
 
 TEST_F(SayMessageTest, WithoutAVoiceMessagesAreWritten) {
-  SetMessageVoice(nullptr);
+  held_.reset();
   SayMessage("TRNOGOOG", 2);
   EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("Google translator está inacessível."));
   EXPECT_EQ(WhereY(), 3);

@@ -64,7 +64,6 @@ StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp conf
     AwaitLine();
     return StartOutcome::kSpeechFailed;
   }
-  UseSpeechForMessages();
   Banner();
   if (config == ConfigSetUp::kTemporary) SayMessage("TRCONFNAO", 1);
   PrepareLanguageVoices();
@@ -110,6 +109,7 @@ void ShutDown() {
 }
 
 void TessaronMain(const std::vector<std::string>& arguments, ConfigSetUp config) {
+  const SpeechMessages messages;  // for the whole run: DoneConsole ends the process
   switch (StartUp(arguments, config)) {
     case StartOutcome::kSpeechFailed:
       DoneConsole(kSpeechFailedExit);

@@ -117,7 +117,7 @@ class SpokenTexts : public MessageVoice {
 TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
   HeadlessConsole console;
   SpokenTexts voice;
-  SetMessageVoice(&voice);
+  MessageVoiceScope held(&voice);
   uint16_t closed_port;
   {
     LoopbackListener gone;
@@ -136,7 +136,6 @@ TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
     EXPECT_EQ(WhereY(), 3);  // two line ends
     EXPECT_EQ(voice.said, std::vector<std::string>{Cp("Google translator está inacessível.")});
   }
-  SetMessageVoice(nullptr);
 }
 
 }  // namespace

@@ -399,11 +399,13 @@ TEST_F(LineEditorTest, ReadTypedLine) {
 
 TEST_F(LineEditorTest, F12OpensTheWordUnderTheCursor) {
   RecordingLauncher launcher;
-  SetLauncher(&launcher);
-  Edit("ver (www.exemplo.com.br). fim", {Key(kVkRight, kModCtrl), Key(kVkF12), Text("\r")});
-  Result r = Edit("   ", {Key(kVkF12), Text("\r")});
+  Result r;
+  {
+    LauncherScope held(&launcher);
+    Edit("ver (www.exemplo.com.br). fim", {Key(kVkRight, kModCtrl), Key(kVkF12), Text("\r")});
+    r = Edit("   ", {Key(kVkF12), Text("\r")});
+  }
   EXPECT_EQ(r.heard, Names({"buzz"}));
-  SetLauncher(nullptr);
   ASSERT_EQ(launcher.started.size(), 1u);
   ASSERT_FALSE(launcher.started[0].arguments.empty());
   EXPECT_NE(launcher.started[0].arguments.back().find("www.exemplo.com.br)"), std::string::npos);

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tessaron;
   if (size < 3) return 0;
   static RecordingLauncher launcher;
-  SetLauncher(&launcher);
+  LauncherScope held(&launcher);
   const std::string& root = EmptyVoiceRoot();
   TestRuntime program;
   HeadlessConsole& console = program.console;

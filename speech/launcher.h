@@ -1,12 +1,14 @@
 // Starting another program (a browser, a document viewer, an executable the user named)
 // without a shell: the program and each argument are passed as they are, so nothing in a
-// target can change what is run. main() uses the spawning launcher; tests install a
-// RecordingLauncher (speech/recording_launcher.h).
+// target can change what is run. main() uses the spawning launcher; a test holds a
+// LauncherScope for a RecordingLauncher (speech/recording_launcher.h).
 #ifndef TESSARON_SPEECH_LAUNCHER_H_
 #define TESSARON_SPEECH_LAUNCHER_H_
 
 #include <string>
 #include <vector>
+
+#include "base/current.h"
 
 namespace tessaron {
 
@@ -23,9 +25,9 @@ class Launcher {
   virtual bool Launch(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 
-// Installs the launcher OpenWord uses; nullptr puts the spawning launcher back. The
-// launcher must outlive its installation.
-void SetLauncher(Launcher* launcher);
+// The launcher OpenWord uses is the one a LauncherScope holds while the scope lives (scopes
+// nest; the launcher must outlive its scope); with none held, the spawning launcher.
+using LauncherScope = Current<Launcher>::Scope;
 Launcher& CurrentLauncher();
 
 // The real launcher (speech/spawn_launcher.cpp): posix_spawnp, standard input and output

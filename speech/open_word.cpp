@@ -13,8 +13,6 @@
 namespace tessaron {
 namespace {
 
-Launcher* installed_launcher = nullptr;
-
 // Opens a target as the desktop does when no program is configured for it.
 constexpr const char kDesktopOpener[] = "xdg-open";
 
@@ -25,10 +23,9 @@ bool IsWebAddress(std::string_view target) {
 
 }  // namespace
 
-void SetLauncher(Launcher* launcher) { installed_launcher = launcher; }
-
 Launcher& CurrentLauncher() {
-  return installed_launcher != nullptr ? *installed_launcher : SpawnLauncher();
+  Launcher* held = Current<Launcher>::Get();
+  return held != nullptr ? *held : SpawnLauncher();
 }
 
 OpenWordCommand PlanOpenWord(std::string_view target, const OpenWordLookups& lookups) {

@@ -240,7 +240,7 @@ TEST_F(RoutingTest, ReadKeySpokenSpeaksTimeOnF8AndEchoesPrintableKeys) {
 
 TEST_F(RoutingTest, OpenWordStartsTheProgramOrBuzzes) {
   RecordingLauncher launcher;
-  SetLauncher(&launcher);
+  LauncherScope held(&launcher);
   ForgetHeard();
   EXPECT_TRUE(OpenWord("http://exemplo.com.br"));
   ASSERT_EQ(launcher.started.size(), 1u);
@@ -252,7 +252,6 @@ TEST_F(RoutingTest, OpenWordStartsTheProgramOrBuzzes) {
   EXPECT_EQ(Heard(), Names({"buzz"}));
   EXPECT_FALSE(OpenWord(""));
   EXPECT_EQ(launcher.started.size(), 2u);
-  SetLauncher(nullptr);
 }
 
 // With an external engine the text goes whole to it, after what it said before.
