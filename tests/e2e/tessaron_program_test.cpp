@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -844,6 +845,78 @@ TEST_F(TessaronProgramTest, InATerminalTwoPassesToTheScreenAndToAFile) {
   const std::vector<std::string> lines = CrLfLines(FileText(dir_ + "/saida.txt"));
   ASSERT_EQ(lines.size(), 1u) << FileText(dir_ + "/saida.txt");
   EXPECT_NE(lines[0].find("cat"), std::string::npos) << lines[0];
+}
+
+// Whether captured sound is 16-bit: its high bytes sit at 0x00 and 0xFF wherever it is
+// quiet. The native voice plays 8-bit sound, whose quiet is 0x80 and which reaches 0x00 or
+// 0xFF only where it clips; espeak-ng's samples are 16-bit.
+bool LooksSixteenBit(const std::string& sound) {
+  if (sound.size() < 1000) return false;
+  size_t extreme = 0;
+  for (char c : sound) extreme += c == '\x00' || c == '\xff';
+  return extreme * 4 > sound.size();
+}
+
+// Waits until an opening of the sound output after the first `openings` satisfies `wanted`
+// (the output is opened afresh for each change of format); true when one does.
+bool OpeningAfter(SoundCapture* sound, size_t openings,
+                  const std::function<bool(const std::string&)>& wanted) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < deadline) {
+    const std::vector<std::string> now = sound->Openings();
+    for (size_t i = openings; i < now.size(); ++i) {
+      if (wanted(now[i])) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A configuration with no language voice keys: start-up gives each language its voice in the
+// family copy (Portuguese the native voice, the others espeak-ng's preferred variants), the
+// English translation is heard in espeak-ng's 16-bit sound, and the native voice says the
+// next prompt.
+TEST_F(TessaronProgramTest, TheTranslationIsHeardInItsLanguagesVoice) {
+  if (!ApertiumInstalled()) GTEST_SKIP() << "Apertium is not installed";
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
+  ASSERT_TRUE(service.running()) << service.first_line();
+  ASSERT_EQ(Configuration().find("\nen="), std::string::npos);
+  auto run = Start(service.port());
+  ASSERT_TRUE(run->started());
+  size_t from = 0;
+  ASSERT_NO_FATAL_FAILURE(ToThePhrases(run.get(), &from));
+  ASSERT_TRUE(run->WaitFor(kPrompt, from)) << run->output();
+  from = run->output().find(kPrompt, from) + 1;
+
+  // espeak-ng's list begins with the preferred variant of each language, in this order:
+  // pt-BR, American English, Latin American Spanish, French of France, Italian, German.
+  const std::string family = FileText(dir_ + "/xdg/korval/KORVAL.INI");
+  for (const char* line : {"\npt=0,1", "\nen=4,2", "\nes=4,3", "\nfr=4,4", "\nit=4,5",
+                           "\nde=4,6"}) {
+    EXPECT_NE(family.find(line), std::string::npos) << line + 1 << " in\n" << family;
+  }
+
+  auto native = [](const std::string& sound) {
+    return sound.size() >= 1000 && !LooksSixteenBit(sound);
+  };
+  ASSERT_TRUE(OpeningAfter(sound_.get(), 0, native)) << "the prompts are said by the native voice";
+  const size_t before = sound_->Openings().size();
+  run->Type(kPhrase);
+  ASSERT_TRUE(run->WaitFor("Editore a resposta.", from)) << run->output();
+  from = run->output().find("Editore a resposta.", from) + 1;
+  EXPECT_TRUE(OpeningAfter(sound_.get(), before, LooksSixteenBit))
+      << "the translation was not heard in 16-bit sound";
+
+  // Enter leaves the editor; the next prompt is in the standard voice again.
+  const size_t translated = sound_->Openings().size();
+  run->Type(kEnter);
+  ASSERT_TRUE(run->WaitFor(kPrompt, from)) << run->output();
+  EXPECT_TRUE(OpeningAfter(sound_.get(), translated, native))
+      << "the next prompt was not heard in the native voice";
+  run->Type("\n");
+  ASSERT_TRUE(run->WaitFor(kMore, from)) << run->output();
+  run->Type("n");
+  EXPECT_EQ(run->Finish(), 0) << run->output();
 }
 
 // The same first pass in the window, under a private X server, with keys from xdotool; a
