@@ -87,7 +87,6 @@ constexpr Message kCatalogue[] = {
     {"TRERRAT", "Erro na \xe1rea de transfer\xeancia!"},
 };
 
-
 }  // namespace
 
 std::string MessageText(std::string_view key) {
