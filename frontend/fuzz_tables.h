@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/front_end.h"
 #include "frontend/loaders.h"
 
 namespace tessaron::frontend {
@@ -13,6 +14,16 @@ class SilentMessages final : public MessageBox {
  public:
   void Show(const std::string&) override {}
 };
+
+// Starts `front_end` on the committed data files and `database`; aborts when it cannot, as
+// the target would then test nothing.
+inline void StartFuzzFrontEnd(FrontEnd* front_end, const std::string& database) {
+  const std::string d = TESSARON_FRONTEND_SOURCE_DATA;
+  if (!front_end->FrontEndStart(database, d + "/portug.nrl", d + "/portug.exc",
+                                d + "/portug.abr", d + "/portug.pro", TESSARON_FRONTEND_DFN)) {
+    std::abort();
+  }
+}
 
 inline const Tables& FuzzTables() {
   static const Tables* tables = [] {

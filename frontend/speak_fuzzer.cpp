@@ -25,11 +25,7 @@ constexpr size_t kHeader = 4;
 struct Voice {
   Voice() {
     rt.audio->finish_at_once = true;
-    const std::string d = TESSARON_FRONTEND_SOURCE_DATA;
-    if (!front_end.FrontEndStart("br4", d + "/portug.nrl", d + "/portug.exc", d + "/portug.abr",
-                                 d + "/portug.pro", TESSARON_FRONTEND_DFN)) {
-      std::abort();  // the target would test nothing
-    }
+    StartFuzzFrontEnd(&front_end, "br4");
   }
   TestRuntime rt;
   RecordingMbrola mbrola;

@@ -30,11 +30,7 @@ constexpr size_t kSecondsPerByte = 3;
 struct Voice {
   Voice() {
     rt.audio->finish_at_once = true;
-    const std::string d = TESSARON_FRONTEND_SOURCE_DATA;
-    if (!front_end.FrontEndStart(TESSARON_MBROLA_DATABASE, d + "/portug.nrl", d + "/portug.exc",
-                                 d + "/portug.abr", d + "/portug.pro", TESSARON_FRONTEND_DFN)) {
-      std::abort();  // the library or its database is missing: the target would test nothing
-    }
+    StartFuzzFrontEnd(&front_end, TESSARON_MBROLA_DATABASE);
   }
   TestRuntime rt;
   SharedMbrola mbrola{{TESSARON_MBROLA_LIBRARY}};

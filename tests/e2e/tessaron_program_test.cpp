@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "base/percent_decode.h"
 #include "console/x_server_testing.h"
 #include "service/service_process.h"
 
@@ -81,20 +82,6 @@ class EchoTranslator final {
   }
 
  private:
-  static std::string DecodeUrl(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '+') {
-        out += ' ';
-      } else if (text[i] == '%' && i + 2 < text.size()) {
-        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
-  }
   void Serve() {
     while (!stop_) {
       pollfd listening{fd_, POLLIN, 0};
@@ -114,7 +101,7 @@ class EchoTranslator final {
       std::string phrase;
       if (from != std::string::npos) {
         const size_t to = request.find('&', from);
-        phrase = DecodeUrl(request.substr(from + 5, to - from - 5));
+        phrase = PercentDecode(request.substr(from + 5, to - from - 5)).value_or("");
         if (phrase.starts_with("@#@")) phrase.erase(0, 3);
       }
       {
