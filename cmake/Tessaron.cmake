@@ -27,7 +27,8 @@ if(TESSARON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Coverage instrumentation for all the code a fuzz target exercises, not only its
     # harness: without it libFuzzer sees a few dozen edges and mutates blindly. The
     # libFuzzer runtime itself is linked into the fuzz targets alone.
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_options(-fsanitize=fuzzer-no-link
+      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
   endif()
 endif()
 

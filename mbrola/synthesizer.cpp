@@ -7,11 +7,23 @@ namespace tessaron::mbrola {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The inner loop of every slice, kept apart so that it stays a plain loop the compiler can
+// vectorise: acc[i] += gain * window[i] * samples[i].
+void AddWindowed(float* acc, const float* window, const int16_t* samples, size_t n,
+                 float gain) {
+  for (size_t i = 0; i < n; ++i) acc[i] += gain * window[i] * static_cast<float>(samples[i]);
+}
+
 // Halves quieter than this (of 32 767) are not levelled: there is nothing to match.
 constexpr double kQuietLevel = 100;
 
 int16_t ToSample(double v) {
   return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+}
+
+void ToSamples(const float* acc, size_t n, double volume, int16_t* out) {
+  for (size_t i = 0; i < n; ++i) out[i] = ToSample(acc[i] * volume);
 }
 
 }  // namespace
@@ -195,11 +207,24 @@ void Synthesizer::AddSlice(const PhonePlan& plan, const Pending& p, double t, do
   const int64_t size = static_cast<int64_t>(unit->samples.size());
   const int64_t from = std::max(-half, std::max(emitted_ - center, -mark));
   const int64_t to = std::min(half, size - 1 - mark);
-  for (int64_t j = from; j <= to; ++j) {
-    double w = 0.5 * (1 + std::cos(kPi * static_cast<double>(j) / static_cast<double>(half)));
-    acc_[acc_head_ + static_cast<size_t>(center + j - emitted_)] +=
-        static_cast<float>(gain * w * unit->samples[static_cast<size_t>(mark + j)]);
+  if (from > to) return;
+  AddWindowed(&acc_[acc_head_ + static_cast<size_t>(center + from - emitted_)],
+              Window(half) + from, &unit->samples[static_cast<size_t>(mark + from)],
+              static_cast<size_t>(to - from + 1), static_cast<float>(gain));
+}
+
+const float* Synthesizer::Window(int64_t half) {
+  const size_t h = static_cast<size_t>(half);
+  if (h >= windows_.size()) windows_.resize(h + 1);
+  std::vector<float>& w = windows_[h];
+  if (w.empty()) {
+    w.resize(2 * h + 1);
+    for (int64_t j = -half; j <= half; ++j) {
+      w[static_cast<size_t>(j + half)] = static_cast<float>(
+          0.5 * (1 + std::cos(kPi * static_cast<double>(j) / static_cast<double>(half))));
+    }
   }
+  return w.data() + h;
 }
 
 void Synthesizer::Synthesize(const Pending& p) {
@@ -233,7 +258,7 @@ size_t Synthesizer::Read(int16_t* out, size_t capacity) {
   while (done < capacity) {
     if (emitted_ < final_) {
       size_t n = std::min(capacity - done, static_cast<size_t>(final_ - emitted_));
-      for (size_t i = 0; i < n; ++i) out[done + i] = ToSample(acc_[acc_head_ + i] * volume_);
+      ToSamples(&acc_[acc_head_], n, volume_, out + done);
       done += n;
       acc_head_ += n;
       emitted_ += static_cast<int64_t>(n);

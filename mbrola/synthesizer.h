@@ -86,6 +86,10 @@ class Synthesizer final {
   PhonePlan Plan(const Pending& p) const;
   void AddSlice(const PhonePlan& plan, const Pending& p, double t, double period);
   double PitchAt(double t, uint64_t utterance);
+  // The Hann window of a slice reaching `half` samples either side of its centre, indexed
+  // from -half to half. Slices of one width follow each other for many periods, so each
+  // width's window is computed once.
+  const float* Window(int64_t half);
 
   const Database* db_;
   const UnitIndex* index_;
@@ -105,6 +109,7 @@ class Synthesizer final {
   int64_t final_ = 0;
   std::vector<float> acc_;
   size_t acc_head_ = 0;  // acc_[acc_head_] is sample emitted_
+  std::vector<std::vector<float>> windows_;  // by half width; at most rate / kMinPitchHz
 };
 
 }  // namespace tessaron::mbrola
