@@ -101,22 +101,9 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "frontend-eval: cannot read %s\n", opt.words.c_str());
     return 1;
   }
-  std::vector<std::string> words;
-  for (auto& l : TrimmedLines(text)) {
-    if (!l.empty() && l[0] != '#') words.push_back(l);
-  }
+  const std::vector<std::string> words = WordList(text);
   std::map<std::string, std::string> ref;
-  if (!own_list && ReadWholeFile(opt.reference, &text)) {
-    for (const auto& l : TrimmedLines(text)) {
-      size_t tab = l.find('\t');
-      if (tab != std::string::npos) ref[l.substr(0, tab)] = l.substr(tab + 1);
-    }
-  }
-  std::vector<std::string> ask;
-  for (const auto& w : words) {
-    if (!ref.count(w)) ask.push_back(w);
-  }
-  if (!AddEspeakTranscriptions(ask, &ref)) {
+  if (!LoadReference(words, own_list ? "" : opt.reference, &ref)) {
     std::fprintf(stderr, "frontend-eval: espeak-ng could not be run\n");
     return 1;
   }

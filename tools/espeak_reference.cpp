@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "base/files.h"
+
 extern char** environ;
 
 namespace tessaron {
@@ -88,6 +90,30 @@ bool AddEspeakTranscriptions(const std::vector<std::string>& words,
     (*reference)[w] = lines.empty() ? "" : lines[0];
   }
   return true;
+}
+
+std::vector<std::string> WordList(std::string_view text) {
+  std::vector<std::string> words;
+  for (auto& line : TrimmedLines(text)) {
+    if (!line.empty() && line[0] != '#') words.push_back(std::move(line));
+  }
+  return words;
+}
+
+bool LoadReference(const std::vector<std::string>& words, const std::string& saved_path,
+                   std::map<std::string, std::string>* reference) {
+  std::string text;
+  if (!saved_path.empty() && ReadWholeFile(saved_path, &text)) {
+    for (const auto& line : TrimmedLines(text)) {
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) (*reference)[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+  }
+  std::vector<std::string> ask;
+  for (const auto& w : words) {
+    if (!reference->count(w)) ask.push_back(w);
+  }
+  return AddEspeakTranscriptions(ask, reference);
 }
 
 }  // namespace tessaron

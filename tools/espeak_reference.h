@@ -19,6 +19,15 @@ std::vector<std::string> TrimmedLines(std::string_view text);
 bool AddEspeakTranscriptions(const std::vector<std::string>& words,
                              std::map<std::string, std::string>* reference);
 
+// The words of a word list: one a line, blank lines and "#" comments left out.
+std::vector<std::string> WordList(std::string_view text);
+
+// The reference for `words`: the saved one in `saved_path` (word, tab, transcription a line)
+// unless that is empty or missing, completed by espeak-ng for the words it lacks. False when
+// espeak-ng cannot be run.
+bool LoadReference(const std::vector<std::string>& words, const std::string& saved_path,
+                   std::map<std::string, std::string>* reference);
+
 }  // namespace tessaron
 
 #endif  // TESSARON_TOOLS_ESPEAK_REFERENCE_H_
