@@ -66,6 +66,24 @@ enum VirtualKey : int {
   kVkF10,
   kVkF11,
   kVkF12 = 123,
+  // Keys the console gives no code; the surfaces still report them, since the Braille
+  // keyboard watches every key.
+  kVkClear = 12,
+  kVkCapsLock = 20,
+  kVkPrintScreen = 44,
+  kVkLeftWindows = 91,
+  kVkRightWindows = 92,
+  kVkApplications = 93,
+  kVkNumpad0 = 96,  // .. kVkNumpad9 = 105
+  kVkMultiply = 106,
+  kVkAdd = 107,
+  kVkSeparator = 108,
+  kVkSubtract = 109,
+  kVkDecimal = 110,
+  kVkDivide = 111,
+  kVkF13 = 124,  // .. kVkF24 = 135
+  kVkNumLock = 144,
+  kVkScrollLock = 145,
 };
 
 // Modifier state at the moment of an input event (a bit set).

@@ -7,24 +7,6 @@
 namespace tessaron {
 namespace {
 
-// PC virtual keys that have no name in VirtualKey because the console gives them no code;
-// they still reach the surface's users (the Braille keyboard watches every key).
-constexpr int kVkClear = 12;
-constexpr int kVkCapsLock = 20;
-constexpr int kVkPrintScreen = 44;
-constexpr int kVkLeftWindows = 91;
-constexpr int kVkRightWindows = 92;
-constexpr int kVkApplications = 93;
-constexpr int kVkNumpad0 = 96;
-constexpr int kVkMultiply = 106;
-constexpr int kVkAdd = 107;
-constexpr int kVkSubtract = 109;
-constexpr int kVkDecimal = 110;
-constexpr int kVkDivide = 111;
-constexpr int kVkF13 = 124;
-constexpr int kVkNumLock = 144;
-constexpr int kVkScrollLock = 145;
-
 struct ScancodeKey {
   SDL_Scancode scancode;
   int vk;

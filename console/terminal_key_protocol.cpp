@@ -14,24 +14,6 @@ constexpr uint32_t kMaxNumber = 0x10FFFF;
 constexpr uint32_t kFirstFunctionalCode = 57344;
 constexpr uint32_t kLastFunctionalCode = 63743;
 
-// The PC virtual keys of keys that have no name in VirtualKey.
-constexpr int kVkClear = 12;
-constexpr int kVkCapsLock = 20;
-constexpr int kVkPrintScreen = 44;
-constexpr int kVkLeftWindows = 91;
-constexpr int kVkRightWindows = 92;
-constexpr int kVkApplications = 93;
-constexpr int kVkNumpad0 = 96;
-constexpr int kVkMultiply = 106;
-constexpr int kVkAdd = 107;
-constexpr int kVkSeparator = 108;
-constexpr int kVkSubtract = 109;
-constexpr int kVkDecimal = 110;
-constexpr int kVkDivide = 111;
-constexpr int kVkF13 = 124;
-constexpr int kVkNumLock = 144;
-constexpr int kVkScrollLock = 145;
-
 // One number of a field; absent when the field left it empty.
 struct Number {
   bool present = false;
