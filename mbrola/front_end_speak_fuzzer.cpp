@@ -46,10 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   SetWaveFast((data[0] & 1) != 0);
   SetWaveCompress((data[0] & 2) != 0);
-  voice->rt.audio->blocks.clear();
-  voice->rt.audio->events.clear();
-  voice->rt.audio->opens.clear();
-
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   voice->output.FrontEndSpeak(text);
 
@@ -58,5 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CapturedBlock& block : voice->rt.audio->blocks) played += block.bytes.size();
   if (played > kBytesPerSecond * (1 + kSecondsPerByte * text.size())) std::abort();
   WaveStop();
+  // What this input captured is freed before it ends, so that libFuzzer, which runs an
+  // input again to look for leaks whenever it allocated more than it freed, does not do so
+  // for every input that played more blocks than the one before.
+  voice->rt.audio->blocks.clear();
+  voice->rt.audio->events.clear();
+  voice->rt.audio->opens.clear();
   return 0;
 }
