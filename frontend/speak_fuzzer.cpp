@@ -26,6 +26,7 @@ struct Voice {
   Voice() {
     rt.audio->finish_at_once = true;
     StartFuzzFrontEnd(&front_end, "br4");
+    mbrola.calls.clear();  // binding and opening the voice; each input checks its own calls
   }
   TestRuntime rt;
   RecordingMbrola mbrola;
@@ -40,8 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Voice* voice = new Voice;
   if (size < kHeader) return 0;
   RecordingMbrola& mbrola = voice->mbrola;
-  mbrola.calls.clear();
-  mbrola.read_counts.clear();
   // Byte 0: reads that bring samples (0 to 7) and whether lines are errors; bytes 1 to 3:
   // the sizes of those reads, up to a whole block.
   const int reads = data[0] & 7;
@@ -54,10 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SetWaveFast((data[0] & 16) != 0);
   SetWaveCompress((data[0] & 32) != 0);
-  // The device's record would otherwise grow from one input to the next.
-  voice->rt.audio->blocks.clear();
-  voice->rt.audio->events.clear();
-  voice->rt.audio->opens.clear();
 
   const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
   const bool ok = voice->output.FrontEndSpeak(text);
@@ -81,5 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CapturedBlock& block : voice->rt.audio->blocks) played += block.bytes.size();
   if (played > given + 256 * voice->rt.audio->blocks.size()) std::abort();
   WaveStop();
+  // What this input recorded is freed before it ends, so that libFuzzer, which runs an input
+  // again to look for leaks whenever it allocated more than it freed, does not do so for
+  // every input that played more blocks than the one before.
+  mbrola.calls.clear();
+  mbrola.read_counts.clear();
+  voice->rt.audio->blocks.clear();
+  voice->rt.audio->events.clear();
+  voice->rt.audio->opens.clear();
   return 0;
 }
