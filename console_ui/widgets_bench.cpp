@@ -91,8 +91,7 @@ void BM_LineEditorKeyToSound(benchmark::State& state) {
         break;
       }
       state.SetIterationTime(std::chrono::duration<double>(*timing->first_write() - start).count());
-      record->blocks.clear();
-      record->events.clear();
+      record->ClearHistory();
     }
     EndSpeech();
     SetAudioDevice(nullptr);

@@ -77,8 +77,7 @@ void BM_EspeakSynthesis(benchmark::State& state) {
       }
       state.PauseTiming();
       seconds += SoundSeconds(*audio);
-      audio->blocks.clear();
-      audio->events.clear();
+      audio->ClearHistory();
       state.ResumeTiming();
     }
   }

@@ -49,8 +49,7 @@ void BM_SpeakThousandWords(benchmark::State& state) {
   const std::string text = ThousandWords();
   double sound_seconds = 0;
   for (auto _ : state) {
-    rt.audio->blocks.clear();
-    rt.audio->events.clear();
+    rt.audio->ClearHistory();
     benchmark::DoNotOptimize(output.FrontEndSpeak(text));
     size_t bytes = 0;
     for (const CapturedBlock& block : rt.audio->blocks) bytes += block.bytes.size();

@@ -81,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // every input that played more blocks than the one before.
   mbrola.calls.clear();
   mbrola.read_counts.clear();
-  voice->rt.audio->blocks.clear();
-  voice->rt.audio->events.clear();
-  voice->rt.audio->opens.clear();
+  voice->rt.audio->ClearHistory();
   return 0;
 }

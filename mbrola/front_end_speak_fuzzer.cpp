@@ -57,8 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What this input captured is freed before it ends, so that libFuzzer, which runs an
   // input again to look for leaks whenever it allocated more than it freed, does not do so
   // for every input that played more blocks than the one before.
-  voice->rt.audio->blocks.clear();
-  voice->rt.audio->events.clear();
-  voice->rt.audio->opens.clear();
+  voice->rt.audio->ClearHistory();
   return 0;
 }

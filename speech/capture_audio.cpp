@@ -131,6 +131,12 @@ int CaptureAudio::Queued() const {
                                         [](const CapturedBlock& b) { return b.finished_ms < 0; }));
 }
 
+void CaptureAudio::ClearHistory() {
+  events.clear();
+  opens.clear();
+  blocks.clear();
+}
+
 std::unique_ptr<AudioDevice> MakeCaptureAudioDevice(std::shared_ptr<CaptureAudio> record,
                                                     FakeClock* clock) {
   return std::make_unique<CaptureDevice>(std::move(record), clock);

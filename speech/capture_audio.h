@@ -50,6 +50,9 @@ class CaptureAudio {
   std::vector<uint8_t> PlayedBytes() const;
   // Number of blocks written and not finished yet.
   int Queued() const;
+  // Forgets what happened so far (events, opens, blocks), so that a long run that speaks
+  // again and again keeps a bounded record. Only with no block waiting to finish.
+  void ClearHistory();
 };
 
 // A device that reports to `record`. Blocks finish by alarms on `clock`, which must outlive

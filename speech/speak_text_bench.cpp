@@ -63,8 +63,7 @@ void BM_SpeakText(benchmark::State& state) {
         sound_seconds += static_cast<double>(block.bytes.size()) /
                          (f.rate * f.channels * (f.bits / 8 == 0 ? 1 : f.bits / 8));
       }
-      audio->blocks.clear();
-      audio->events.clear();
+      audio->ClearHistory();
       state.ResumeTiming();
     }
     if (sound_seconds <= 0) state.SkipWithError("SpeakText made no sound");

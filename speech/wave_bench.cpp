@@ -39,8 +39,7 @@ void BM_KeyToSilence(benchmark::State& state) {
     ReadKey();
     if (audio->resets != 1 || audio->Queued() != 0) state.SkipWithError("not silenced");
     audio->resets = 0;
-    audio->blocks.clear();
-    audio->events.clear();
+    audio->ClearHistory();
   }
 }
 BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -55,8 +54,7 @@ void BM_PlayWaveFile(benchmark::State& state) {
   std::ofstream(path, std::ios::binary) << WaveBytes(PcmFormat{11025, 8, 1}, Ramp(11025));
   for (auto _ : state) {
     benchmark::DoNotOptimize(PlayWaveFile(path));
-    audio->blocks.clear();
-    audio->events.clear();
+    audio->ClearHistory();
   }
   std::remove(path.c_str());
 }
