@@ -36,7 +36,6 @@ double SoundSeconds(const CaptureAudio& audio) {
 // queued on the device.
 void BM_EspeakFirstSamples(benchmark::State& state) {
   TestRuntime rt;
-  HeadlessConsole& console = rt.console;
   auto audio = rt.audio;
   {
     auto engine = MakeEspeakAdapter();

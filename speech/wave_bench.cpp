@@ -47,7 +47,6 @@ BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // Reading, splitting and queueing a one-second recording (the device finishes at once).
 void BM_PlayWaveFile(benchmark::State& state) {
   TestRuntime rt;
-  HeadlessConsole& console = rt.console;
   std::shared_ptr<CaptureAudio> audio = rt.audio;
   audio->finish_at_once = true;
   const std::string path = std::filesystem::temp_directory_path() / "wave_bench.wav";
