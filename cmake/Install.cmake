@@ -36,7 +36,19 @@ foreach(page ${man_pages})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessaron)
+# The Debian changelog (compressed, as for the manual pages), the copyright file, and the
+# lintian overrides, each with its reason.
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/debian/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${changelog}
+              ${PROJECT_SOURCE_DIR}/data/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tessaron)
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tessaron)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/tessaron.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
@@ -45,11 +57,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/tessaron.desktop
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaron)
 set(CPACK_PACKAGE_VERSION 2.0.0)
-set(CPACK_PACKAGE_CONTACT "Tessaron developers <tessaron@localhost>")
+set(TESSARON_MAINTAINER "Tessaron developers <tessaron@tessaron.invalid>" CACHE STRING
+    "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${TESSARON_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "talking translator for blind and partially sighted Portuguese speakers")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tessaron shows an 80x25 text screen in its own window or in a terminal, speaks\neverything it shows, is driven by the keyboard alone, and translates phrases and files\nbetween English, Portuguese, Spanish, French, Italian and German with a local Apertium\nservice.")
+    "Tessaron shows an 80x25 text screen in its own window or in a terminal,\nspeaks everything it shows, is driven by the keyboard alone, and translates\nphrases and files between English, Portuguese, Spanish, French, Italian and\nGerman with a local Apertium service.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
@@ -58,4 +72,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "apertium, apertium-eng-spa, apertium-es-pt, apertium-fr-es, apertium-spa-ita, cg3, espeak-ng-data, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_private_libraries.cmake)
 include(CPack)

@@ -24,78 +24,152 @@ if(TESSARON_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   unset(CMAKE_REQUIRED_FLAGS)
   if(TESSARON_LIBFUZZER_WORKS)
     set(TESSARON_HAVE_LIBFUZZER ON)
-    # Coverage instrumentation for all the code a fuzz target exercises, not only its
-    # harness: without it libFuzzer sees a few dozen edges and mutates blindly. The
-    # libFuzzer runtime itself is linked into the fuzz targets alone.
-    add_compile_options(-fsanitize=fuzzer-no-link
-      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
   endif()
 endif()
+if(TESSARON_FUZZ_COVERAGE AND TESSARON_HAVE_LIBFUZZER)
+  # Coverage instrumentation for all the code a fuzz target exercises, not only its
+  # harness: without it libFuzzer sees a few dozen edges and mutates blindly. It slows every
+  # test several times over, so only the tree for long fuzz runs has it; the libFuzzer
+  # runtime itself is linked into the fuzz targets alone.
+  add_compile_options(-fsanitize=fuzzer-no-link
+    -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz_coverage_ignorelist.txt)
+endif()
 
-# Runs a fuzz target this many times on its seed corpus as part of the test suite, or for
-# this many seconds when that comes first: instrumented code runs slower, and the suite's time
-# must not grow with it.
-set(TESSARON_FUZZ_SMOKE_RUNS 20000 CACHE STRING "Inputs each fuzz target runs in the test suite")
-set(TESSARON_FUZZ_SMOKE_SECONDS 20 CACHE STRING "Longest time each fuzz target runs in the test suite")
+# How a fuzz target runs in the test suite: every input of its seed corpus once, then this
+# many mutations of them with a fixed seed (so a run is repeatable) and the target's
+# dictionary, within this many seconds. Long runs are scripts/fuzz's.
+set(TESSARON_FUZZ_REPLAY_RUNS 500 CACHE STRING "Mutated inputs each fuzz target runs in the suite")
+set(TESSARON_FUZZ_REPLAY_SECONDS 30 CACHE STRING "Longest time each fuzz target runs in the suite")
 
-add_custom_target(bench)
+if(TESSARON_BUILD_BENCHMARKS)
+  add_custom_target(bench)
+endif()
 
-# tessaron_tests(<name> SOURCES <files...> LIBS <libs...> [LOCK <resource>] [COST <n>])
-# One GoogleTest binary per folder, each case registered with CTest. COST marks cases that
-# take seconds: CTest starts them first, so they do not end a parallel run alone.
+# tessaron_tests(<name> SOURCES <files...> LIBS <libs...>
+#                [TIER unit|slow] [SHARDS <n>] [COST <n>] [ENVIRONMENT <var=value...>]
+#                [DEFINES <definitions...>] [DEPENDS <targets...>]
+#                [LOCK <resource> [LOCKED <gtest filter>]])
+# One GoogleTest binary. CTest runs it whole, or split into SHARDS parts that run side by
+# side: each process runs many cases, so state one case leaves behind reaches the next and
+# fails the run, and process start-up and the sanitizers' exit scan are paid once a part.
+# TIER labels the tests: "unit" for cases that run in milliseconds, "slow" for those that
+# start real programs (the services, the program itself, Speech Dispatcher).
+# LOCK names something the tests share with others (the translation service's default
+# port): CTest never runs two tests holding the same lock at once. With LOCKED, only the
+# cases that filter names hold it, in a part of their own, and the others run freely.
+# COST marks parts that take seconds: CTest starts them first, so they do not end a
+# parallel run alone. With TESSARON_TESTS_PER_CASE each case is its own test instead.
 function(tessaron_tests name)
-  cmake_parse_arguments(T "" "LOCK;COST" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIER;SHARDS;COST;LOCK;LOCKED"
+                        "SOURCES;LIBS;ENVIRONMENT;DEFINES;DEPENDS" ${ARGN})
+  if(NOT TESSARON_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT T_TIER)
+    set(T_TIER unit)
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINES})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   # The code under test is built as the program is; the tests' own files are not optimised,
   # which halves their compile time (GoogleTest's macros make long functions), and read
   # GoogleTest's header once per binary.
   target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-  # LOCK names something the tests share with others (the translation service's default
-  # port): CTest never runs two tests holding the same lock at once.
-  set(extra)
-  if(T_LOCK)
-    list(APPEND extra RESOURCE_LOCK ${T_LOCK})
-  endif()
+
+  set(props LABELS ${T_TIER})
   if(T_COST)
-    list(APPEND extra COST ${T_COST})
+    list(APPEND props COST ${T_COST})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS unit ${extra})
+  if(TESSARON_TESTS_PER_CASE)
+    set(lock)
+    if(T_LOCK)
+      set(lock RESOURCE_LOCK ${T_LOCK})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ${props} ${lock} ENVIRONMENT "${T_ENVIRONMENT}")
+    return()
+  endif()
+
+  set(free_filter "")
+  if(T_LOCK AND T_LOCKED)
+    add_test(NAME ${name}.locked COMMAND ${name} --gtest_filter=${T_LOCKED})
+    set_tests_properties(${name}.locked PROPERTIES ${props} RESOURCE_LOCK ${T_LOCK}
+                         ENVIRONMENT "${T_ENVIRONMENT}")
+    set(free_filter --gtest_filter=-${T_LOCKED})
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(T_SHARDS EQUAL 1)
+      set(test ${name})
+    else()
+      set(test ${name}.${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} ${free_filter})
+    set(env ${T_ENVIRONMENT} GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${shard})
+    set_tests_properties(${test} PROPERTIES ${props} ENVIRONMENT "${env}")
+    if(T_LOCK AND NOT T_LOCKED)
+      set_tests_properties(${test} PROPERTIES RESOURCE_LOCK ${T_LOCK})
+    endif()
+  endforeach()
 endfunction()
 
-# tessaron_bench(<name> SOURCES <files...> LIBS <libs...>)
+# tessaron_bench(<name> SOURCES <files...> LIBS <libs...> [DEFINES <...>] [DEPENDS <...>])
 # A Google Benchmark binary, built by the `bench` target and run by bench/run.
 function(tessaron_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;DEFINES;DEPENDS" ${ARGN})
+  if(NOT TESSARON_BUILD_BENCHMARKS)
+    return()
+  endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${B_DEFINES})
+  endif()
+  if(B_DEPENDS)
+    add_dependencies(${name} ${B_DEPENDS})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(bench ${name})
 endfunction()
 
-# tessaron_fuzzer(<name> SOURCE <file> LIBS <libs...> CORPUS <seed dir> [DICT <file>])
-# A libFuzzer target; the test suite runs it briefly on its seed corpus (label "fuzz"), with
-# its dictionary of the input's keywords when it has one.
-# Run it longer by hand:  build-asan/fuzz/<name> -runs=1000000 -dict=<file> <work dir> <seed dir>
+# tessaron_fuzzer(<name> SOURCE <file> LIBS <libs...> CORPUS <seed dir> [DICT <file>]
+#                 [DEFINES <...>] [DEPENDS <...>])
+# A libFuzzer target. The test suite replays its seed corpus and a fixed number of
+# mutations (label "fuzz"), with its dictionary of the input's keywords when it has one;
+# scripts/fuzz runs it for longer, in the tree built for that.
 function(tessaron_fuzzer name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS;DEFINES;DEPENDS" ${ARGN})
   if(NOT TESSARON_HAVE_LIBFUZZER)
     return()
   endif()
   add_executable(${name} ${F_SOURCE})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS} -fsanitize=fuzzer)
+  if(F_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${F_DEFINES})
+  endif()
+  if(F_DEPENDS)
+    add_dependencies(${name} ${F_DEPENDS})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  set(work ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus)
   set(dict "")
   if(F_DICT)
-    set(dict "-dict='${F_DICT}'")
+    set(dict "-dict=${F_DICT}")
   endif()
+  # scripts/fuzz reads where the target's seeds and dictionary are from here.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.inputs "CORPUS='${F_CORPUS}'\nDICT='${F_DICT}'\n")
+  set(work ${CMAKE_BINARY_DIR}/fuzz/${name}.replay)
   add_test(NAME fuzz.${name}
-           COMMAND ${CMAKE_COMMAND} -E env
-                   sh -c "mkdir -p '${work}' && exec \"$0\" -runs=${TESSARON_FUZZ_SMOKE_RUNS} -max_total_time=${TESSARON_FUZZ_SMOKE_SECONDS} -max_len=4096 ${dict} '${work}' '${F_CORPUS}'"
-                   $<TARGET_FILE:${name}>)
-  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 COST 20)
+           COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" -seed=1 -runs=${TESSARON_FUZZ_REPLAY_RUNS} -max_total_time=${TESSARON_FUZZ_REPLAY_SECONDS} -max_len=4096 \"$@\""
+                   $<TARGET_FILE:${name}> ${work} ${F_CORPUS} ${dict})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()

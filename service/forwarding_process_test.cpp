@@ -93,6 +93,11 @@ TEST(ForwardingProcessTest, BadServerChoicesEndStartUpWithStatusTwo) {
       {{"--apy", live.url(), "--api-key-file", key.path()}, "--api-key-file"},
       {{"--apy", live.url(), "--libretranslate", live.url()}, "one of"},
       {{"--libretranslate"}, "needs a value"},
+      {{"--apy", live.url(), "--timeout", "0"}, "1 to 600 seconds"},
+      {{"--apy", live.url(), "--timeout", "601"}, "1 to 600 seconds"},
+      {{"--apy", live.url(), "--timeout", "2s"}, "1 to 600 seconds"},
+      {{"--apy", live.url(), "--timeout", "5", "--timeout", "5"}, "given twice"},
+      {{"--timeout", "5"}, "goes with --libretranslate or --apy"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> args = {"--listen", "127.0.0.1:0"};
@@ -152,20 +157,22 @@ TEST(ForwardingProcessTest, ApyAnswersAndErrorsReachTheClientAsTheLocalOnesDo) {
             "HTTP/1.0 502 O servidor de tradu\xE7\xE3o falhou");
 }
 
-// The default bound, on the real program: a server that does not answer is answered for
-// after 10 s, with the program's own reason rather than the HTTP side's "busy".
-TEST(ForwardingProcessTest, AServerThatDoesNotAnswerIsAnsweredForAfterTenSeconds) {
+// The bound, on the real program: a server that does not answer is answered for once
+// --timeout has passed, with the program's own reason rather than the HTTP side's "busy".
+// (The 10 s default is RemoteTranslatorOptions'.)
+TEST(ForwardingProcessTest, AServerThatDoesNotAnswerIsAnsweredForAfterTheBound) {
   StandInServer server([](const StandInRequest&) {
     return StandInAnswer{200, R"({"translatedText": "tarde"})", 30000};
   });
-  ServiceProcess service(TESSARON_TRANSLATOR_BINARY, {"--libretranslate", server.url()});
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY,
+                         {"--libretranslate", server.url(), "--timeout", "1"});
   ASSERT_TRUE(service.running()) << service.first_line();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Get(service, Query("Guten+Morgen", "de", "pt")).first,
             "HTTP/1.0 504 O tradutor demorou demais");
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(9500));
-  EXPECT_LT(waited, std::chrono::milliseconds(13000));
+  EXPECT_GE(waited, std::chrono::milliseconds(950));
+  EXPECT_LT(waited, std::chrono::milliseconds(4000));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //
 //   tessaron-translator [--listen ADDRESS:PORT]
 //                       [--libretranslate URL [--api-key-file FILE] | --apy URL]
+//                       [--timeout SECONDS]
 //
 // Listens on 127.0.0.1:7654 unless told otherwise (port 0 picks a free port) and prints
 // "listening on ADDRESS:PORT" once connections are accepted. Translates with the local
@@ -30,10 +31,12 @@ namespace {
 constexpr char kUsage[] =
     "usage: tessaron-translator [--listen ADDRESS:PORT]\n"
     "                           [--libretranslate URL [--api-key-file FILE] | --apy URL]\n"
+    "                           [--timeout SECONDS]\n"
     "  --listen ADDRESS:PORT   where to listen (default 127.0.0.1:7654; port 0: any free port)\n"
     "  --libretranslate URL    forward each request to the LibreTranslate server at URL\n"
     "  --api-key-file FILE     the LibreTranslate server's key, read from FILE\n"
     "  --apy URL               forward each request to the Apertium APY server at URL\n"
+    "  --timeout SECONDS       how long a forwarded request may take (1 to 600, default 10)\n"
     "Without --libretranslate or --apy, translates with the local Apertium pairs.\n";
 
 struct Options {
@@ -57,6 +60,17 @@ bool ParseListen(const std::string& value, std::string* address, uint16_t* port)
   return true;
 }
 
+// Whole seconds from 1 to 600.
+bool ParseSeconds(const std::string& value, int* ms) {
+  if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const int seconds = std::atoi(value.c_str());
+  if (seconds < 1 || seconds > 600) return false;
+  *ms = seconds * 1000;
+  return true;
+}
+
 // The stages' pipes must not land on 0, 1 or 2 when this program was started with one of
 // them closed.
 void KeepStandardDescriptorsOpen() {
@@ -77,6 +91,7 @@ void RaiseDescriptorLimit() {
 // False, with a message, when the command line is wrong.
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   bool listen_seen = false;
+  bool timeout_seen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
@@ -84,7 +99,7 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       return true;
     }
     if (name != "--listen" && name != "--libretranslate" && name != "--apy" &&
-        name != "--api-key-file") {
+        name != "--api-key-file" && name != "--timeout") {
       *error = "unknown option " + name;
       return false;
     }
@@ -104,6 +119,12 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
         *error = "bad address " + value;
         return false;
       }
+    } else if (name == "--timeout") {
+      if (timeout_seen || !ParseSeconds(value, &backend.remote.timeout_ms)) {
+        *error = timeout_seen ? "--timeout given twice" : "--timeout needs 1 to 600 seconds";
+        return false;
+      }
+      timeout_seen = true;
     } else if (name == "--api-key-file") {
       if (!backend.api_key_file.empty() || value.empty()) {
         *error = value.empty() ? "--api-key-file needs a file" : "--api-key-file given twice";
@@ -122,6 +143,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   if (!options->backend.api_key_file.empty() &&
       options->backend.kind != BackendChoice::kLibreTranslate) {
     *error = "--api-key-file goes with --libretranslate";
+    return false;
+  }
+  if (timeout_seen && options->backend.kind == BackendChoice::kLocal) {
+    *error = "--timeout goes with --libretranslate or --apy";
     return false;
   }
   return true;
