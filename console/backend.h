@@ -84,6 +84,11 @@ enum VirtualKey : int {
   kVkF13 = 124,  // .. kVkF24 = 135
   kVkNumLock = 144,
   kVkScrollLock = 145,
+  // Punctuation keys that make a control character with Ctrl, named as the PC keyboard names
+  // them (VK_OEM_*) after the character the layout types on them unshifted.
+  kVkMinus = 189,         // Ctrl+- and Ctrl+_: 31
+  kVkBackslash = 220,     // Ctrl+\ (28)
+  kVkCloseBracket = 221,  // Ctrl+] (29)
 };
 
 // Modifier state at the moment of an input event (a bit set).

@@ -1,5 +1,7 @@
 #include "console/braille.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "console/backend.h"
@@ -56,7 +58,24 @@ void BrailleChordKeyboard::Sound(uint16_t hz) {
   output_.StopTone();
 }
 
-void BrailleChordKeyboard::SetBrailleMode(int mode) {
+void BrailleChordKeyboard::SetBrailleMode(int mode) { Switch(mode < 0 ? 0 : mode); }
+
+void BrailleChordKeyboard::StepBrailleMode() { Switch(kStep); }
+
+void BrailleChordKeyboard::Switch(int request) {
+  if (pending_count_ < static_cast<int>(std::size(pending_))) pending_[pending_count_++] = request;
+  if (switching_) return;  // the switch running takes it after its tones
+  switching_ = true;
+  while (pending_count_ > 0) {
+    const int next = pending_[0];
+    std::copy(pending_ + 1, pending_ + pending_count_, pending_);
+    --pending_count_;
+    Apply(next == kStep ? mode_ + 1 : next);
+  }
+  switching_ = false;
+}
+
+void BrailleChordKeyboard::Apply(int mode) {
   if (mode > 2) mode = 1;
   if (mode <= 0) {
     chord_ = held_ = 0;
@@ -101,8 +120,10 @@ bool BrailleChordKeyboard::BrailleKeyUp(int vk, bool ctrl) {
   if (chord_ & kSpaceBit) {
     number_ = capital_ = caps_lock_ = false;
     // The space bar with dots gives the control character of the cell's letter (with
-    // dot 1, 1: Ctrl+A).
-    ch = chord_ == kSpaceBit ? ' ' : kCells[chord_ & 63] & 0x1F;
+    // dot 1, 1: Ctrl+A). à has none: its 0 would be read as the start of a function key and
+    // take the next key for its code, so the cell types its own character.
+    const unsigned char cell = kCells[chord_ & 63];
+    ch = chord_ == kSpaceBit ? ' ' : (cell & 0x1F) != 0 ? cell & 0x1F : cell;
   } else {
     ch = kCells[chord_];
     if (mode_ == 2) ch = ApplySigns(static_cast<unsigned char>(ch));

@@ -44,12 +44,20 @@ class BrailleChordKeyboard final : public BrailleKeyboard {
 
   int Mode() const override { return mode_; }
   // Above 2 means 1. Off clears the chord state and, if the mode was on, sounds 100 Hz; on
-  // sounds 800 Hz and then 1600 Hz (mode 1) or 400 Hz (mode 2), 200 ms each.
+  // sounds 800 Hz and then 1600 Hz (mode 1) or 400 Hz (mode 2), 200 ms each. The tones let
+  // keys in: a switch asked for while they sound is made after them, from the mode they
+  // confirmed.
   void SetBrailleMode(int mode) override;
+  // Off, 1, 2, 1, 2 ...
+  void StepBrailleMode() override;
   bool BrailleKeyDown(int vk) override;
   bool BrailleKeyUp(int vk, bool ctrl) override;
 
  private:
+  static constexpr int kStep = -1;  // a switch to the mode after the current one
+  // Makes the switch (a mode or kStep) now, or after the one running.
+  void Switch(int request);
+  void Apply(int mode);
   void Sound(uint16_t hz);
   // The mode-2 signs applied to a cell's character; -1 when the cell types nothing.
   int ApplySigns(unsigned char c);
@@ -62,6 +70,10 @@ class BrailleChordKeyboard final : public BrailleKeyboard {
   bool capital_ = false;
   bool caps_lock_ = false;
   bool number_ = false;
+  // Switches asked for while one is running, oldest first; beyond four they are dropped.
+  int pending_[4] = {};
+  int pending_count_ = 0;
+  bool switching_ = false;
 };
 
 }  // namespace tessaron

@@ -12,9 +12,11 @@ class BrailleKeyboard {
   virtual ~BrailleKeyboard() = default;
   // 0 = off; the console ignores typed spaces and ASCII letters while this is not 0.
   virtual int Mode() const = 0;
-  // Applies a mode (may sound tones). Called at surface creation with the configured mode,
-  // with 0 on Ctrl+Alt+F12 and with Mode() + 1 on Ctrl+Alt+F11.
+  // Applies a mode (may sound tones). Called at surface creation with the configured mode
+  // and with 0 on Ctrl+Alt+F12 (or Ctrl+Shift+F12).
   virtual void SetBrailleMode(int mode) = 0;
+  // Ctrl+Alt+F11 (or Ctrl+Shift+F11): the mode after the current one.
+  virtual void StepBrailleMode() = 0;
   // Key down without Ctrl while Mode() != 0; true when the key was a dot key and is taken.
   virtual bool BrailleKeyDown(int vk) = 0;
   // Every key up while Mode() != 0; ctrl tells whether Ctrl was held.

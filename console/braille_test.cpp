@@ -166,8 +166,16 @@ TEST_F(BrailleTest, TheSpaceBarWithDotsTypesControlCharacters) {
       {kSpace | 1, "\x01"},                   // a: Ctrl+A
       {kSpace | 1 | 2 | 4 | 8 | 16, "\x11"},  // q (113) gives 17
       {kSpace | 1 | 2 | 4 | 8 | 32, "\x07"},  // ç (231) keeps its low five bits
+      // à (224) has none: a lone 0 would start a function key and swallow the next key as
+      // its code, so the chord types the cell's own character.
+      {kSpace | 1 | 2 | 8 | 32, "\xE0"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Chord(KeysOf(c.bits)), c.typed) << c.bits;
+  // The key typed after it is a key of its own.
+  for (int vk : KeysOf(kSpace | 1 | 2 | 8 | 32)) console_.KeyDownNow(vk);
+  for (int vk : KeysOf(kSpace | 1 | 2 | 8 | 32)) console_.KeyUpNow(vk);
+  console_.TypeTextNow("5");
+  EXPECT_EQ(Drain(), std::string("\xE0") + "5");
 }
 
 // Every combination of the seven keys, released in reverse order: one character each, as
@@ -178,7 +186,7 @@ TEST_F(BrailleTest, AllChordsOfTheSevenKeys) {
     std::vector<int> up(keys.rbegin(), keys.rend());
     unsigned char want = static_cast<unsigned char>(kExpectedCells[bits & 63]);
     if (bits == kSpace) want = ' ';
-    if (bits > kSpace) want &= 0x1F;
+    if (bits > kSpace && (want & 0x1F) != 0) want &= 0x1F;  // à has no control character
     EXPECT_EQ(Chord(keys, up), std::string(1, static_cast<char>(want))) << "keys " << bits;
   }
 }
@@ -288,6 +296,29 @@ TEST(BrailleModeTest, SwitchingSoundsItsTones) {
     for (const Tone& t : output.tones) EXPECT_EQ(t.stop_ms - t.start_ms, 200);
   }
   EXPECT_FALSE(KeyPressed()) << "the switches type nothing";
+  InstallBrailleKeyboard(nullptr);
+}
+
+// Ctrl+Alt+F11 pressed again while the tones of a switch still sound, and Ctrl+Alt+F12 while
+// those of that second switch sound: each switch is taken after the tones before it, from
+// the mode they confirmed.
+TEST(BrailleModeTest, ASwitchDuringTheTonesIsTakenAfterThem) {
+  HeadlessConsole console(WithMode(0));
+  RecordingOutput output(console.clock());
+  BrailleChordKeyboard keyboard(output);
+  InstallBrailleKeyboard(&keyboard);
+  InitConsole();
+  const int64_t t = console.clock().NowMs();
+  console.PressKeyNow(kVkF11, kModCtrl | kModAlt);
+  console.PressKeyAt(t + 100, kVkF11, kModCtrl | kModAlt);
+  console.PressKeyAt(t + 500, kVkF12, kModCtrl | kModAlt);
+  EXPECT_FALSE(KeyPressed()) << "the switches type nothing";
+  EXPECT_EQ(keyboard.Mode(), 0);
+  EXPECT_EQ(output.tones, (std::vector<Tone>{{800, t, t + 200},
+                                             {1600, t + 200, t + 400},
+                                             {800, t + 400, t + 600},
+                                             {400, t + 600, t + 800},
+                                             {100, t + 800, t + 1000}}));
   InstallBrailleKeyboard(nullptr);
 }
 

@@ -35,7 +35,7 @@ void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
       if (c.braille) c.braille->SetBrailleMode(0);
       break;
     case KeyAction::kBrailleNext:
-      if (c.braille) c.braille->SetBrailleMode(c.braille->Mode() + 1);
+      if (c.braille) c.braille->StepBrailleMode();
       break;
     case KeyAction::kExtended:
       c.keys.PushExtended(action.code);

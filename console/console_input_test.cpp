@@ -196,6 +196,7 @@ class FakeBraille final : public BrailleKeyboard {
  public:
   int Mode() const override { return mode; }
   void SetBrailleMode(int m) override { modes.push_back(mode = m > 2 ? 1 : m); }
+  void StepBrailleMode() override { SetBrailleMode(mode + 1); }
   bool BrailleKeyDown(int vk) override { return vk == 'F'; }
   bool BrailleKeyUp(int vk, bool) override {
     if (vk == 'F') QueueBrailleChar('a');

@@ -243,6 +243,10 @@ std::vector<InputEvent> TypedByte(unsigned char b) {
       break;
   }
   if (b >= 1 && b <= 26) return KeyPress(kVkA + b - 1, kModCtrl);
+  if (b >= 28 && b < 32) {
+    static constexpr int kControlKeys[4] = {kVkBackslash, kVkCloseBracket, '6', kVkMinus};
+    return KeyPress(kControlKeys[b - 28], kModCtrl);
+  }
   if (b < 32) return {};
   int vk = kVkNone;
   uint8_t mods = 0;

@@ -80,7 +80,8 @@ class HeadlessConsole {
   void KeyDown(int vk, uint8_t mods = 0);
   void KeyUp(int vk, uint8_t mods = 0);
   // Each byte as the keyboard would bring it: CR, BS, TAB and ESC as their keys, other
-  // bytes below 32 as Ctrl+letter, bytes 32..255 as character events.
+  // bytes below 32 as Ctrl+letter (28..31 as Ctrl+\ ] 6 -), bytes 32..255 as character
+  // events.
   void TypeText(std::string_view cp1252);
   void Script(const InputEvent& event);
   void Close();               // the user closes the window: the program ends normally, exit code 0

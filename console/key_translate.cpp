@@ -53,6 +53,12 @@ KeyAction TranslateKeyDown(int vk, uint8_t mods, const std::function<bool(int)>&
   const bool shift = (mods & kModShift) != 0;
 
   if (vk == kVkBreak) return {KeyAction::kBreak, 0};
+  // A desktop takes Ctrl+Alt+F1..F12 to switch virtual terminals, so those of the Braille
+  // keyboard never arrive there; Ctrl+Shift with the same keys switches it as well.
+  if (ctrl && shift && !alt) {
+    if (vk == kVkF12) return {KeyAction::kBrailleOff, 0};
+    if (vk == kVkF11) return {KeyAction::kBrailleNext, 0};
+  }
   if (alt) {
     // Alt without Ctrl belongs to the window system, except Left and Right.
     if (!ctrl && vk != kVkLeft && vk != kVkRight) return {};
@@ -84,6 +90,22 @@ KeyAction TranslateKeyDown(int vk, uint8_t mods, const std::function<bool(int)>&
   }
   if (ctrl && !alt && IsLetterKey(vk)) {
     return {KeyAction::kChar, static_cast<unsigned char>(vk - kVkA + 1)};
+  }
+  // The other control characters, from the keys that make them on a PC keyboard (Shift or
+  // not, as terminals do): Ctrl+\ 28, Ctrl+] 29, Ctrl+6 (^) 30, Ctrl+- (_) 31.
+  if (ctrl && !alt) {
+    switch (vk) {
+      case kVkBackslash:
+        return {KeyAction::kChar, 28};
+      case kVkCloseBracket:
+        return {KeyAction::kChar, 29};
+      case '6':
+        return {KeyAction::kChar, 30};
+      case kVkMinus:
+        return {KeyAction::kChar, 31};
+      default:
+        break;
+    }
   }
   return {};
 }

@@ -15,8 +15,8 @@ struct KeyAction {
     kChar,         // queue `code` as one byte
     kExtended,     // queue 0 and `code`
     kBreak,        // Ctrl+Break: the program ends with exit code 255
-    kBrailleOff,   // Ctrl+Alt+F12
-    kBrailleNext,  // Ctrl+Alt+F11
+    kBrailleOff,   // Ctrl+Alt+F12 or Ctrl+Shift+F12
+    kBrailleNext,  // Ctrl+Alt+F11 or Ctrl+Shift+F11
     kBrailleTook,  // the Braille keyboard took the key
   };
   Kind kind = kNothing;

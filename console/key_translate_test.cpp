@@ -69,6 +69,26 @@ TEST(KeyTranslateTest, KeyDownTable) {
       {kVkBreak, kCtrl, {KeyAction::kBreak, 0}},
       {kVkF12, kCtrl | kAlt, {KeyAction::kBrailleOff, 0}},
       {kVkF11, kCtrl | kAlt, {KeyAction::kBrailleNext, 0}},
+      // The desktop takes Ctrl+Alt+F1..F12: Ctrl+Shift and AltGr switch the Braille keyboard
+      // too, while Ctrl alone keeps its codes.
+      {kVkF12, kCtrl | kShift, {KeyAction::kBrailleOff, 0}},
+      {kVkF11, kCtrl | kShift, {KeyAction::kBrailleNext, 0}},
+      {kVkF11, kAltGr, {KeyAction::kBrailleNext, 0}},
+      {kVkF11, kCtrl, Ext(104)},
+      {kVkF11, kShift, Ext(69)},
+      {kVkF9, kCtrl | kShift, Ext(102)},
+      // Ctrl with \ ] 6 and - makes the control characters 28 to 31, with Shift or without;
+      // with Alt or AltGr they are no control characters.
+      {kVkBackslash, kCtrl, Chr(28)},
+      {kVkCloseBracket, kCtrl, Chr(29)},
+      {'6', kCtrl, Chr(30)},
+      {'6', kCtrl | kShift, Chr(30)},
+      {kVkMinus, kCtrl, Chr(31)},
+      {kVkMinus, kCtrl | kShift, Chr(31)},
+      {kVkBackslash, 0, kNone},
+      {kVkBackslash, kAltGr, kNone},
+      {'6', kCtrl | kAlt, Ext(125)},
+      {'5', kCtrl, kNone},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(TranslateKeyDown(c.vk, c.mods, nullptr), c.want)

@@ -249,12 +249,26 @@ TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
       {"ctrl+F1", {0, 94}},  {"Tab", {9}},
       {"ctrl+a", {1}},
   };
+  // The control characters 28 to 31: Ctrl with \ ] ^ (or 6) and _ (or -).
+  const struct {
+    const char* key;
+    int byte;
+  } kControlKeys[] = {
+      {"ctrl+backslash", 28}, {"ctrl+bracketright", 29}, {"ctrl+asciicircum", 30},
+      {"ctrl+6", 30},         {"ctrl+underscore", 31},   {"ctrl+minus", 31},
+  };
   std::vector<std::string> command = {"xdotool", "key", "--delay", "5"};
   std::vector<int> expected;
   for (const auto& k : kKeys) {
     command.push_back(k.key);
     expected.insert(expected.end(), k.bytes.begin(), k.bytes.end());
   }
+  for (const auto& k : kControlKeys) {
+    command.push_back(k.key);
+    expected.push_back(k.byte);
+  }
+  command.push_back("z");
+  expected.push_back('z');
   ASSERT_EQ(RunProgram(command), 0);
   EXPECT_EQ(ReadKeys(expected.size()), expected);
 }
@@ -289,6 +303,49 @@ TEST_F(SdlWindowTest, BrailleChordsTypedOnTheXServer) {
     ASSERT_EQ(RunProgram(command), 0) << step;
   }
   EXPECT_EQ(ReadKeys(5), (std::vector<int>{'b', 'b', 1, '5', ' '}));
+  InstallBrailleKeyboard(nullptr);
+}
+
+// A desktop takes Ctrl+Alt+F1..F12 to switch virtual terminals, so the window also takes
+// Ctrl+Shift+F9, F11 and F12 (and AltGr, which is Ctrl+Alt to the key tables) for screen
+// review and the Braille keyboard's switches.
+TEST_F(SdlWindowTest, KeysThatStandInForCtrlAltWithFunctionKeys) {
+  if (FindProgram("xdotool").empty())
+    GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
+  class SilentOutput final : public BrailleOutput {
+   public:
+    void PlayTone(uint16_t) override {}
+    void StopTone() override {}
+    void Speak(std::string_view) override {}
+  } output;
+  BrailleChordKeyboard keyboard(output);
+  OpenConsole(&keyboard);
+  Focus();
+  auto pump_until_mode = [&keyboard](int mode) {
+    const auto deadline = steady_clock::now() + milliseconds(5000);
+    while (keyboard.Mode() != mode && steady_clock::now() < deadline) {
+      PumpMessages();
+      std::this_thread::sleep_for(milliseconds(2));
+    }
+    return keyboard.Mode();
+  };
+  const struct {
+    const char* key;
+    int mode;
+  } kSwitches[] = {
+      {"ctrl+shift+F11", 1}, {"ctrl+shift+F11", 2}, {"ctrl+shift+F12", 0},
+      {"Alt_R+F11", 1},      {"Alt_R+F12", 0},
+  };
+  for (const auto& s : kSwitches) {
+    ASSERT_EQ(RunProgram({"xdotool", "key", s.key}), 0) << s.key;
+    EXPECT_EQ(pump_until_mode(s.mode), s.mode) << s.key;
+  }
+  // Screen review is Ctrl+F9 (0, 102) read with Shift (or Alt) held; the switches typed
+  // nothing.
+  ASSERT_EQ(RunProgram({"xdotool", "keydown", "ctrl+shift+F9"}), 0);
+  EXPECT_EQ(ReadKeys(2), (std::vector<int>{0, 102}));
+  EXPECT_TRUE(ShiftKeyHeld());
+  ASSERT_EQ(RunProgram({"xdotool", "keyup", "F9", "shift", "ctrl"}), 0);
   InstallBrailleKeyboard(nullptr);
 }
 

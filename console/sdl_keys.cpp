@@ -54,16 +54,16 @@ constexpr ScancodeKey kPositionKeys[] = {
     {SDL_SCANCODE_SEMICOLON, 186},
     {SDL_SCANCODE_EQUALS, 187},
     {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189},
+    {SDL_SCANCODE_MINUS, kVkMinus},
     {SDL_SCANCODE_PERIOD, 190},
     {SDL_SCANCODE_SLASH, 191},
     {SDL_SCANCODE_GRAVE, 192},
     {SDL_SCANCODE_INTERNATIONAL1, 193},
     {SDL_SCANCODE_KP_COMMA, 194},
     {SDL_SCANCODE_LEFTBRACKET, 219},
-    {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_NONUSHASH, 220},
-    {SDL_SCANCODE_RIGHTBRACKET, 221},
+    {SDL_SCANCODE_BACKSLASH, kVkBackslash},
+    {SDL_SCANCODE_NONUSHASH, kVkBackslash},
+    {SDL_SCANCODE_RIGHTBRACKET, kVkCloseBracket},
     {SDL_SCANCODE_APOSTROPHE, 222},
     {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
@@ -103,6 +103,11 @@ int SdlKeyToVirtualKey(int32_t keycode, int scancode, uint16_t sdl_mods) {
   // puts something else there (the French digit row, a Cyrillic layout).
   if (keycode >= 'a' && keycode <= 'z') return kVkA + (keycode - 'a');
   if (keycode >= '0' && keycode <= '9') return kVk0 + (keycode - '0');
+  // So do the keys that make control characters with Ctrl: Ctrl+\ is the key that types "\"
+  // (on a Brazilian keyboard the one left of Z, where a US keyboard has none).
+  if (keycode == '\\') return kVkBackslash;
+  if (keycode == ']') return kVkCloseBracket;
+  if (keycode == '-') return kVkMinus;
 
   for (const ScancodeKey& key : kPositionKeys) {
     if (key.scancode == scancode) return key.vk;

@@ -12,7 +12,8 @@ namespace tessaron {
 // The virtual key (console/backend.h) of an SDL key: `keycode` is SDL_Keycode, `scancode`
 // SDL_Scancode and `sdl_mods` SDL_Keymod. Letters and digits follow the layout's keycode,
 // and the key's position when the layout puts no Latin letter or digit there (as the PC
-// keyboard names them). Keypad keys follow Num Lock. 0 for a key the console has no name for.
+// keyboard names them); so do the keys that type \ ] and -, which make control characters
+// with Ctrl. Keypad keys follow Num Lock. 0 for a key the console has no name for.
 int SdlKeyToVirtualKey(int32_t keycode, int scancode, uint16_t sdl_mods);
 
 // The place of a key (InputEvent::position): 'A'..'Z' for the letter keys and kVkSpace for

@@ -40,6 +40,14 @@ TEST(SdlKeysTest, KeysBecomePcVirtualKeys) {
       {SDLK_KP_0, SDL_SCANCODE_KP_0, 0, kVkInsert},
       {SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, kVkDelete},
       {SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM, 96 + 4},
+      // The keys that make control characters with Ctrl follow the layout too: a Brazilian
+      // keyboard has "\" left of Z and "]" where a US keyboard has "\".
+      {'\\', SDL_SCANCODE_BACKSLASH, 0, kVkBackslash},
+      {'\\', SDL_SCANCODE_NONUSBACKSLASH, 0, kVkBackslash},
+      {']', SDL_SCANCODE_BACKSLASH, 0, kVkCloseBracket},
+      {']', SDL_SCANCODE_RIGHTBRACKET, 0, kVkCloseBracket},
+      {'-', SDL_SCANCODE_MINUS, KMOD_LSHIFT, kVkMinus},
+      {'6', SDL_SCANCODE_6, KMOD_LCTRL, '6'},
       {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0, kVkNone},
   };
   for (const auto& c : kCases) {

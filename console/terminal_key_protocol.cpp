@@ -133,6 +133,12 @@ int CharacterKey(uint32_t code) {
       return kVkBackspace;
     case 32:
       return kVkSpace;
+    case '\\':
+      return kVkBackslash;
+    case ']':
+      return kVkCloseBracket;
+    case '-':
+      return kVkMinus;
     default:
       break;
   }

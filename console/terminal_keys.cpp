@@ -158,7 +158,10 @@ void TerminalKeyDecoder::Byte(unsigned char b, uint8_t mods) {
     default: break;
   }
   if (b < 0x20) {
+    // 28..31: Ctrl with the keys of a PC keyboard that make them.
+    static constexpr int kControlKeys[4] = {kVkBackslash, kVkCloseBracket, '6', kVkMinus};
     if (b <= 26) Key(kVkA + b - 1, mods | kModCtrl);
+    if (b >= 28) Key(kControlKeys[b - 28], mods | kModCtrl);
     return;
   }
   int vk = kVkNone;

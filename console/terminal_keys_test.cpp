@@ -1,9 +1,19 @@
 #include "console/terminal_keys.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "console/key_translate.h"
+#include "console/x_server_testing.h"
 
 namespace tessaron {
 namespace {
@@ -136,7 +146,12 @@ TEST(TerminalKeysTest, PlainBytes) {
       {"\x01", Key('A', kModCtrl)},
       {"\x1a", Key('Z', kModCtrl)},
       {std::string(1, '\0'), Key(' ', kModCtrl)},
-      {"\x1c\x1f", ""},
+      // 28..31 as the keys of a PC keyboard that make them with Ctrl: \ ] 6 -
+      {"\x1c", Key(kVkBackslash, kModCtrl)},
+      {"\x1d", Key(kVkCloseBracket, kModCtrl)},
+      {"\x1e", Key('6', kModCtrl)},
+      {"\x1f", Key(kVkMinus, kModCtrl)},
+      {"\x1b\x1c", Key(kVkBackslash, kModCtrl | kModAlt)},
       // UTF-8 into cp1252; what has no cp1252 form becomes "?"
       {"\xc3\xa7", "C231/0"},
       {"\xe2\x82\xac", "C128/0"},
@@ -242,6 +257,90 @@ TEST(TerminalKeysTest, LinesFromAPipe) {
     EXPECT_EQ(DecodeToEnd(c.bytes, c.line_input), c.want)
         << testing::PrintToString(c.bytes) << " line input " << c.line_input;
   }
+}
+
+// What the console makes of the keys a terminal's bytes bring: each key down's action, with
+// the modifiers it was pressed with ("E102/6" extended code 102 with Ctrl+Shift, "C28/2" the
+// character 28 with Ctrl, "next" and "off" the Braille keyboard's switches).
+std::string Commands(const std::string& bytes) {
+  std::string out;
+  TerminalKeyDecoder decoder([&out](const InputEvent& e) {
+    if (e.type != InputType::kKeyDown) return;
+    const KeyAction a = TranslateKeyDown(e.vk, e.mods, nullptr);
+    const std::string mods = "/" + std::to_string(e.mods);
+    switch (a.kind) {
+      case KeyAction::kExtended:
+        out += "E" + std::to_string(a.code) + mods + " ";
+        break;
+      case KeyAction::kChar:
+        out += "C" + std::to_string(a.code) + mods + " ";
+        break;
+      case KeyAction::kBrailleNext:
+        out += "next ";
+        break;
+      case KeyAction::kBrailleOff:
+        out += "off ";
+        break;
+      default:
+        out += "? ";
+        break;
+    }
+  });
+  for (char c : bytes) decoder.Add(static_cast<unsigned char>(c));
+  decoder.Idle(TerminalKeyDecoder::kEscTimeoutMs);
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+// Ctrl+Shift+F9, F11 and F12 and Ctrl+\ ] ^ _ as xterm, the VTE terminals (GNOME Terminal and
+// others), Konsole and tmux send them.
+const std::string kStandInKeys = "\x1b[20;6~\x1b[23;6~\x1b[24;6~\x1c\x1d\x1e\x1f";
+const std::string kStandInCommands = "E102/3 next off C28/2 C29/2 C30/2 C31/2";
+
+// The desktop takes Ctrl+Alt+F1..F12 to switch virtual terminals; the keys that stand in for
+// those of screen review and of the Braille keyboard, and the control characters 28 to 31,
+// reach the console as their commands. Ctrl+Alt keeps its meaning where it arrives.
+TEST(TerminalKeysTest, KeysTheDesktopLeavesBecomeTheirCommands) {
+  EXPECT_EQ(Commands(kStandInKeys), kStandInCommands);
+  EXPECT_EQ(Commands("\x1b[20;7~\x1b[23;7~\x1b[24;7~"), "E102/6 next off");
+  EXPECT_EQ(Commands("\x1b[20;5~\x1b[23;5~\x1b[24;2~"), "E102/2 E104/2 E70/1");
+}
+
+// tmux for real: the keys sent to a pane arrive in it as the sequences above.
+TEST(TerminalKeysTest, TmuxBringsTheKeysTheDesktopLeaves) {
+  if (FindProgram("tmux").empty()) GTEST_FAIL() << "tmux is not installed (scripts/packages.txt)";
+  namespace fs = std::filesystem;
+  const std::string pid = std::to_string(getpid());
+  const fs::path dir = fs::path(testing::TempDir()) / ("tmux_keys_" + pid);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string ready = (dir / "ready").string(), got = (dir / "keys").string();
+  // The server goes away with the test, however it ends.
+  struct TmuxServer {
+    std::string socket;
+    ~TmuxServer() { RunProgram({"tmux", "-L", socket, "kill-server"}); }
+  } server{"tessaron-keys-" + pid};
+  const std::string& socket = server.socket;
+  // The pane reads raw bytes (Ctrl+\ would otherwise stop it) and keeps them in a file.
+  ASSERT_EQ(RunProgram({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80",
+                        "-y", "25", "stty raw -echo && : >" + ready + " && exec cat >" + got}),
+            0);
+  auto wait_for = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  wait_for([&] { return fs::exists(ready); });
+  EXPECT_EQ(RunProgram({"tmux", "-L", socket, "send-keys", "C-S-F9", "C-S-F11", "C-S-F12", "C-\\",
+                        "C-]", "C-^", "C-_"}),
+            0);
+  wait_for([&] { return fs::exists(got) && fs::file_size(got) >= kStandInKeys.size(); });
+  std::ifstream in(got, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, kStandInKeys);
+  EXPECT_EQ(Commands(bytes), kStandInCommands);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -139,12 +139,15 @@ TEST_F(FileChooserTest, TheBoxAndItsColours) {
 }
 
 TEST_F(FileChooserTest, AskFileName) {
-  // rel and Tab list the names beginning with rel; Tab in the list clicks twice and asks
-  // again; a typed name and Enter is the answer.
+  // rel and Tab list the names beginning with rel in either case, Relatorio_final.txt
+  // first; Tab in the list clicks twice and asks again; a typed name and Enter is the answer.
   Send({Text("rel\t"), Key(kVkTab), Text("novo.txt\r")});
   EXPECT_EQ(AskFileName(10), "novo.txt");
-  EXPECT_EQ(Heard(), Names({L('r'), L('e'), L('l'), "say relogio", "click", "click", L('n'), L('o'),
-                            L('v'), L('o'), L('.'), L('t'), L('x'), L('t')}));
+  EXPECT_EQ(Heard(), Names({L('r'), L('e'), L('l'), "say Relatorio_final.txt", "click", "click",
+                            L('n'), L('o'), L('v'), L('o'), L('.'), L('t'), L('x'), L('t')}));
+  Forget();
+  Send({Text("REL\t"), Key(kVkDown), Key(kVkEnter)});
+  EXPECT_EQ(AskFileName(10), "relogio");
   Forget();
 
   static const struct {
@@ -211,6 +214,22 @@ TEST(FileNamesTest, ShortNamesSortKeysAndPatterns) {
       {"x", "*.*", true},          {"a:b", "a:*", true},
   };
   for (const auto& c : kMatch) {
+    EXPECT_EQ(NameMatches(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+  }
+  // Letter case does not count, of accented letters either (names and patterns in UTF-8).
+  static const struct {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  } kCaseless[] = {
+      {"Relatorio_final.txt", "rel*.*", true},
+      {"RELOGIO", "rel*.*", true},
+      {"nota.TXT", "*.txt*", true},
+      {"\xC3\x81gua.txt", "\xC3\xA1g*", true},
+      {"\xC3\xA1gua.txt", "\xC3\x81G*", true},
+      {"agua.txt", "\xC3\xA1g*", false},
+  };
+  for (const auto& c : kCaseless) {
     EXPECT_EQ(NameMatches(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
   }
   // What cp1252 cannot show becomes "?".

@@ -80,7 +80,9 @@ std::string SortKey(std::string_view shown_name) {
 }
 
 bool NameMatches(std::string_view name, std::string_view pattern) {
-  const std::string n(name), p(pattern);
+  // Compared in the program's code page, where the accented letters have their upper case.
+  const std::string n = UpperCp1252(Utf8ToCp1252(name));
+  const std::string p = UpperCp1252(Utf8ToCp1252(pattern));
   if (fnmatch(p.c_str(), n.c_str(), 0) == 0) return true;
   return n.find('.') == std::string::npos && p.size() >= 2 &&
          p.compare(p.size() - 2, 2, ".*") == 0 && fnmatch(p.c_str(), (n + ".").c_str(), 0) == 0;

@@ -20,7 +20,8 @@ std::string ShortName(std::string_view shown_name);
 // code pages as their base letters, compared byte by byte.
 std::string SortKey(std::string_view shown_name);
 
-// Whether a name matches a shell wildcard pattern. As on the systems the patterns come from,
+// Whether a name matches a shell wildcard pattern, both UTF-8. As on the systems the
+// patterns come from, letter case does not count (as in the list's sorting and search), and
 // a name without an extension also matches a pattern that ends in ".*".
 bool NameMatches(std::string_view name, std::string_view pattern);
 

@@ -27,6 +27,10 @@ struct EditKey {
   WidgetKey key;
   bool shift = false;
   bool alt = false;
+
+  // Ctrl+F9 with Alt held reviews the screen. A desktop takes Ctrl+Alt+F1..F12 to switch
+  // virtual terminals, so Ctrl+Shift+F9 does the same (AltGr+F9 arrives as Ctrl+Alt+F9).
+  bool IsScreenReview() const { return key.IsExtended(key::kCtrlF9) && (alt || shift); }
 };
 
 EditKey ReadEditKey() {
@@ -264,7 +268,7 @@ class LineEditor {
     bool mark_end = false;
     if (k.extended) {
       if (k.code == key::kShiftInsert) {
-      } else if (ek.shift) {
+      } else if (ek.shift && !ek.IsScreenReview()) {
         if (sel_start_ == 0) sel_start_ = field_.cursor();
         mark_end = true;
       } else if (k.code != key::kCtrlInsert) {
@@ -350,7 +354,7 @@ class LineEditor {
         SpeakDate();
         return false;
       case key::kCtrlF9:
-        if (!ek.alt) return true;
+        if (!ek.IsScreenReview()) return true;
         ReviewScreen();
         return false;
       case key::kF12: {

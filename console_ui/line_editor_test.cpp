@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/terminal_keys.h"
 #include "console_ui/edit_field.h"
 #include "console_ui/widget_testing.h"
 #include "speech/launcher.h"
@@ -60,6 +61,12 @@ TEST_F(LineEditorTest, KeysAndWhatIsHeard) {
        "abc",
        255,
        {Key('B', kModCtrl), Text("x\r")},
+       "xabc",
+       {"click", "click", L('x')}},
+      {"Ctrl+_ is a control byte too",
+       "abc",
+       255,
+       {Key(kVkMinus, kModCtrl | kModShift), Text("x\r")},
        "xabc",
        {"click", "click", L('x')}},
       // A full field drops its last character; at L + 1 typing buzzes.
@@ -204,8 +211,9 @@ TEST_F(LineEditorTest, TelephoneTonesAndSpeed) {
     Record(tone);
     std::filesystem::copy_file(sounds_ + tone + ".wav", letters_ + tone + ".wav");
   }
-  // Ctrl+\ dials the field; Enter comes long after, as the dialling waits between tones.
-  console_.SendNow({InputType::kCharacter, kVkNone, kModCtrl, 28});
+  // Ctrl+\ (the key down a window or a terminal brings) dials the field; Enter comes long
+  // after, as the dialling waits between tones.
+  console_.PressKeyNow(kVkBackslash, kModCtrl);
   console_.PressKeyAt(Now() + 3'600'000, kVkEnter);
   Result r = Edit("1 2", {});
   EXPECT_EQ(r.heard, Names({"dtmf_1", "dtmf_2"}));
@@ -411,12 +419,41 @@ TEST_F(LineEditorTest, F12OpensTheWordUnderTheCursor) {
   EXPECT_NE(launcher.started[0].arguments.back().find("www.exemplo.com.br)"), std::string::npos);
 }
 
+// Ctrl+Alt+F9 where it arrives; where the desktop takes it, Ctrl+Shift+F9 or AltGr+F9 in the
+// window and Ctrl+Shift+F9 in a terminal (xterm, VTE, Konsole and tmux send ESC [ 20 ; 6 ~).
 TEST_F(LineEditorTest, CtrlAltF9ReviewsTheScreenAndEditingGoesOn) {
   WriteAt(1, 1, "titulo");
-  Result r = Edit("ab", {Key(kVkEnd), Key(kVkF9, kModCtrl | kModAlt), Key('K', kModCtrl),
-                         Key(kVkEscape), Text("c\r")});
-  EXPECT_EQ(r.text, "abc");
-  EXPECT_EQ(r.heard, Names({"buzz", "say 5 3", "buzz", "buzz", L('c')}));
+  static const struct {
+    const char* what;
+    K key;
+    const char* terminal;  // bytes from a terminal instead of the key
+  } kWays[] = {
+      {"Ctrl+Alt+F9", Key(kVkF9, kModCtrl | kModAlt), nullptr},
+      {"Ctrl+Shift+F9", Key(kVkF9, kModCtrl | kModShift), nullptr},
+      {"AltGr+F9", Key(kVkF9, kModAltGr), nullptr},
+      {"Ctrl+Shift+F9 from a terminal", {}, "\x1b[20;6~"},
+      {"Ctrl+Alt+F9 from a terminal", {}, "\x1b[20;7~"},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.what);
+    Send({Key(kVkEnd)});
+    if (way.terminal) {
+      TerminalKeyDecoder decoder([this](const InputEvent& e) { console_.Script(e); });
+      for (const char* b = way.terminal; *b; ++b) decoder.Add(static_cast<unsigned char>(*b));
+    } else {
+      Send({way.key});
+    }
+    Result r = Edit("ab", {Key('K', kModCtrl), Key(kVkEscape), Text("c\r")});
+    EXPECT_EQ(r.text, "abc");
+    EXPECT_EQ(r.heard, Names({"buzz", "say 5 3", "buzz", "buzz", L('c')}));
+  }
+  // Held with Ctrl+F9, Shift is no selection key: the review clears the selection as
+  // Ctrl+Alt+F9 does, and Ctrl+C then copies the whole line.
+  for (int mods : {kModCtrl | kModAlt, kModCtrl | kModShift}) {
+    Edit("ab", {Key(kVkEnd), Key(kVkLeft, kModShift), Key(kVkF9, mods), Key(kVkEscape),
+                Key('C', kModCtrl), Text("\r")});
+    EXPECT_EQ(console_.Clipboard(), "ab\r\n") << mods;
+  }
 }
 
 TEST(EditFieldTest, WordRules) {
