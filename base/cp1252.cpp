@@ -113,4 +113,51 @@ std::string UpperCp1252(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The plain form of one byte, or nullptr when it is kept as it is.
+const char* PlainMark(unsigned char byte) {
+  switch (byte) {
+    case 0x82:  // single low quote
+    case 0x8B:  // single left angle quote
+    case 0x91:  // left single quote
+    case 0x92:  // right single quote, the apostrophe of typeset text
+    case 0x9B:  // single right angle quote
+      return "'";
+    case 0x84:  // double low quote
+    case 0x93:  // left double quote
+    case 0x94:  // right double quote
+    case 0xAB:  // left guillemet
+    case 0xBB:  // right guillemet
+      return "\"";
+    case 0x96:  // en dash
+    case 0x97:  // em dash
+      return "-";
+    case 0x85:  // ellipsis
+      return "...";
+    case 0xA0:  // non-breaking space
+      return " ";
+    case 0xAD:  // soft hyphen
+      return "";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string PlainMarks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const char* plain = PlainMark(static_cast<unsigned char>(c));
+    if (plain != nullptr) {
+      out += plain;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace tessaron

@@ -26,6 +26,13 @@ std::string Utf8ToCp1252(std::string_view text);
 unsigned char UpperCp1252(unsigned char byte);
 std::string UpperCp1252(std::string_view text);
 
+// The typographic marks of cp1252 as the plain marks they stand for, so that a voice says
+// the two texts alike: ' for \x91 \x92 \x82 \x8B \x9B (the single quotes), " for \x93 \x94
+// \x84 \xAB \xBB (the double quotes and guillemets), - for \x96 \x97 (the dashes), "..." for
+// \x85, a space for the non-breaking space \xA0; the soft hyphen \xAD, a hint for breaking
+// lines, is dropped. Every other byte is kept.
+std::string PlainMarks(std::string_view text);
+
 }  // namespace tessaron
 
 #endif  // TESSARON_BASE_CP1252_H_

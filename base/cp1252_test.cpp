@@ -53,5 +53,25 @@ TEST(Cp1252Test, UpperCase) {
             "A\xC7\xC3O Z\xC9 \x9F\x8A\x8C\x8E \xF7\xDF\xB5 1!");
 }
 
+TEST(Cp1252Test, TypographicMarksBecomeThePlainOnes) {
+  static const struct {
+    std::string in;
+    std::string out;
+  } kCases[] = {
+      {"d\x92\xE1gua", "d'\xE1gua"},                 // d'água
+      {"\x91" "a\x92 \x82" "b\x91 \x8B" "c\x9B", "'a' 'b' 'c'"},
+      {"\x93""casa\x94 \x84x\x93 \xABy\xBB", "\"casa\" \"x\" \"y\""},
+      {"a \x96 b \x97 c", "a - b - c"},
+      {"fim\x85", "fim..."},
+      {"um\xA0mil", "um mil"},
+      {"infor\xADma\xE7\xE3o", "informa\xE7\xE3o"},  // the soft hyphen is dropped
+      // Letters, signs and undefined bytes are kept.
+      {"\x80\x83\x8A\x95\x99\x81\xB4\xE9\xFF", "\x80\x83\x8A\x95\x99\x81\xB4\xE9\xFF"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(PlainMarks(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace tessaron

@@ -227,8 +227,9 @@ class LineEditor {
     } while (KeyPressed());
     if (last != key::kEsc && last != key::kEnter) {
       const std::string directory = SpeechSoundDirectory();
-      EndSpeech();
-      InitSpeech(last - 48, directory);
+      // A speed whose voice data is missing leaves the working speed, and the user hears why.
+      std::string why;
+      if (RestartSpeech(last - 48, directory, &why) != 0) SpeakText(why);
     }
   }
 

@@ -12,6 +12,7 @@
 #include "console_ui/widget_testing.h"
 #include "speech/launcher.h"
 #include "speech/recording_launcher.h"
+#include "synth/synthesizer.h"
 
 namespace tessaron {
 namespace {
@@ -227,6 +228,19 @@ TEST_F(LineEditorTest, TelephoneTonesAndSpeed) {
   for (size_t i = calls; i < engine_->calls.size(); ++i)
     after += engine_->calls[i].substr(0, 5) + ";";
   EXPECT_NE(after.find("close;open "), std::string::npos) << after;
+}
+
+// A speed whose voice data is missing: the voice that worked goes on, and says why.
+TEST_F(LineEditorTest, ASpeedWithoutItsVoiceDataKeepsTheWorkingVoice) {
+  config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=" + letters_ + "\r\nDIRDIFONES=" + root_ +
+                  "/difones\r\nSAPI=Sim\r\n[SINTETIZADOR]\r\nDIFONES3=VOZ\r\n"
+                  "[SERVFALA]\r\nTIPOSAPI=5\r\n");
+  const Result r = Edit("", {Key(kVkF4, kModCtrl), Text("4"), Text("a\r")});
+  EXPECT_EQ(r.text, "a");
+  EXPECT_EQ(r.heard,
+            Names({"_VELOC", L('4'),
+                   "say Velocidade 4 indispon\xEDvel: falta o banco de dados de voz.", L('a')}));
+  EXPECT_TRUE(Synthesizer().is_open()) << "the native voice still has its data";
 }
 
 TEST_F(LineEditorTest, EchoStaysOffFromOneEditingToTheNext) {

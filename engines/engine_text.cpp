@@ -14,7 +14,7 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 }  // namespace
 
 std::string EngineText(std::string_view cp1252, size_t limit) {
-  std::string plain(cp1252.substr(0, std::min(limit, cp1252.size())));
+  std::string plain = PlainMarks(cp1252.substr(0, std::min(limit, cp1252.size())));
   for (char& c : plain) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < ' ' || byte == 0x7F) c = ' ';

@@ -12,9 +12,11 @@ namespace tessaron {
 // The most characters an engine is given in one speak; longer texts are cut there.
 inline constexpr size_t kEngineTextLimit = 64000;
 
-// At most `limit` characters of `text`, converted to UTF-8. Control characters (line ends,
-// tabs, NUL, DEL) become spaces, so the text is one line of plain words that neither a C
-// string nor a line-based protocol can end early; undefined cp1252 bytes become "?".
+// At most `limit` characters of `text`, converted to UTF-8. Typographic marks become the
+// plain ones (PlainMarks, base/cp1252.h), so an engine says typeset text as it says its
+// plain form. Control characters (line ends, tabs, NUL, DEL) become spaces, so the text is
+// one line of plain words that neither a C string nor a line-based protocol can end early;
+// undefined cp1252 bytes become "?".
 // "<", "&" and the like stay as they are: engines are told the text is not markup.
 std::string EngineText(std::string_view cp1252, size_t limit = kEngineTextLimit);
 

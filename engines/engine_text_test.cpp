@@ -22,6 +22,13 @@ TEST(EngineTextTest, PlainUtf8WithMarkupKeptAndControlsBlanked) {
        "a?b"},                             // undefined byte
       {"um\r\n.\r\ndois", "um  .  dois"},  // no line can end a protocol's message
       {std::string("a\0b\tc\x7F", 6), "a b c "},
+      // Typeset text is given as its plain form.
+      {"d\x92\xE1gua", "d'\xC3\xA1gua"},
+      {"\x93" "casa\x94 \xAB" "x\xBB", "\"casa\" \"x\""},
+      {"a \x96 b\x97" "c", "a - b-c"},
+      {"um\xA0mil\x85", "um mil..."},
+      {"infor\xAD" "ma", "informa"},
+      {"\x8A\x9C", "\xC5\xA0\xC5\x93"},  // letters stay letters
   };
   for (const auto& c : kCases) EXPECT_EQ(EngineText(c.in), c.out) << c.in;
 }

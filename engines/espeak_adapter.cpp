@@ -236,8 +236,14 @@ class EspeakAdapter final : public EngineAdapter {
       }
       const size_t count = std::min(samples_.size() - sample_at_, kBlockSamples);
       const PcmFormat format{static_cast<uint32_t>(sample_rate_), 16, 1};
-      const int result = PlaySamples(reinterpret_cast<const uint8_t*>(&samples_[sample_at_]),
-                                     count * sizeof(int16_t), format);
+      int result;
+      {
+        // espeak-ng's samples play as they are: the speed options are for the program's
+        // own voice, and would cut these to 8 bits and drop every other pitch period.
+        PlainPlayback plain;
+        result = PlaySamples(reinterpret_cast<const uint8_t*>(&samples_[sample_at_]),
+                             count * sizeof(int16_t), format);
+      }
       sample_at_ += count;
       playing_ = true;
       if (result != kAudioOk) {  // no sound output: nothing of this text can be heard

@@ -12,6 +12,7 @@
 #include "engines/dispatcher.h"
 #include "speech/capture_audio.h"
 #include "speech/test_runtime.h"
+#include "speech/wave_player.h"
 
 namespace tessaron {
 namespace {
@@ -149,6 +150,30 @@ TEST_F(EspeakAdapterTest, SpeaksThroughTheWavePlayerAtEspeakRate) {
   EXPECT_GT(seconds_x100, 50u);   // four words: well over half a second
   EXPECT_LT(seconds_x100, 500u);  // and well under five
   EXPECT_GT(Peak(), 3000);
+}
+
+TEST_F(EspeakAdapterTest, TheProgramsSpeedOptionsLeaveItsSoundAlone) {
+  ASSERT_TRUE(engine_->Open(1, 0, 0));
+  engine_->Speak("Bom dia, tudo bem?");
+  Drain();
+  const size_t plain = audio_->PlayedBytes().size();
+  ASSERT_GT(plain, 0u);
+  audio_->ClearHistory();
+
+  // Speed 5 of the configuration switches compression on; fast playback is the other option.
+  SetWaveCompress(true);
+  SetWaveFast(true);
+  engine_->Speak("Bom dia, tudo bem?");
+  Drain();
+  ASSERT_FALSE(audio_->opens.empty());
+  for (const PcmFormat& format : audio_->opens) EXPECT_EQ(format, (PcmFormat{kEspeakRate, 16, 1}));
+  // espeak-ng's own output varies by a few samples from one utterance to the next; cutting
+  // to 8 bits and dropping pitch periods would leave about a quarter of the bytes.
+  const size_t options = audio_->PlayedBytes().size();
+  EXPECT_NEAR(static_cast<double>(options), static_cast<double>(plain), 0.005 * plain);
+  EXPECT_GT(Peak(), 3000);
+  EXPECT_TRUE(WaveCompress()) << "the options are the program's again afterwards";
+  EXPECT_TRUE(WaveFast());
 }
 
 TEST_F(EspeakAdapterTest, ALoneDigitIsSpokenAsANumber) {

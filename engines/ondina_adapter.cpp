@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/config.h"
+#include "base/files.h"
 #include "base/paths.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
@@ -31,16 +32,17 @@ OndinaSettings ReadOndinaSettings() {
   s.directory = ConfigValue(kSection, "DIR");
   s.base = ConfigValue(kSection, "BASE");
   if (s.database.empty()) s.database = "br4";
+  if (s.base.empty()) s.base = "portug";
   if (s.directory.empty()) {
-    // The registered database's file is <folder>/br4: its folder holds the voice's files.
+    // The registered database's file is <folder>/br4: its folder holds the voice's files
+    // when they were put beside it. An installation keeps them in a folder of their own.
     std::string file;
     if (frontend::ReadRegistryString(frontend::RegistryRoot::kLocalMachine, kDatabaseKey, &file)) {
-      s.directory = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
-    } else {
-      s.directory = DataRoot() + "/ondinatts/";
+      const std::string folder = file.substr(0, file.size() >= 3 ? file.size() - 3 : 0);
+      if (FileExists(folder + s.base + ".nrl")) s.directory = folder;
     }
+    if (s.directory.empty()) s.directory = DataRoot() + "/ondinatts/";
   }
-  if (s.base.empty()) s.base = "portug";
   if (!s.directory.ends_with('/')) s.directory += '/';
   return s;
 }

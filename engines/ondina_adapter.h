@@ -7,8 +7,9 @@
 // made (the program makes it once, at start):
 //   MBROLA_DB  the voice database, "br4" when missing or empty;
 //   DIR        the folder of the front end's five files; when missing or empty, the folder
-//              of the registered br4 database (frontend/registry.h), else
-//              <data root>/ondinatts/; a "/" is added when it lacks one;
+//              of the registered br4 database (frontend/registry.h) when the rules file is
+//              there, else <data root>/ondinatts/, where the installation keeps them; a "/"
+//              is added when it lacks one;
 //   BASE       the files' base name, "portug" when missing or empty.
 #ifndef TESSARON_ENGINES_ONDINA_ADAPTER_H_
 #define TESSARON_ENGINES_ONDINA_ADAPTER_H_

@@ -54,6 +54,10 @@ class OndinaTest : public ::testing::Test {
     ASSERT_TRUE(MakeDirectories(Root() + "/mbrola/br4"));
     ASSERT_TRUE(ReplaceFileAtomically(Root() + "/mbrola/br4/br4", "voice"));
   }
+  // The rules file beside the registered database.
+  void RulesBesideTheDatabase() {
+    ASSERT_TRUE(ReplaceFileAtomically(Root() + "/mbrola/br4/portug.nrl", ""));
+  }
 
   // Makes the adapter (which reads the settings now) and installs it for engine type 3.
   OndinaAdapter* Install(const std::string& ini) {
@@ -76,26 +80,31 @@ class OndinaTest : public ::testing::Test {
 };
 
 TEST_F(OndinaTest, SettingsAndTheirDefaults) {
+  enum Database { kNone, kRegistered, kWithRules };
   const struct {
     const char* ini;
-    bool registered;
+    Database registered;
     const char* database;
     std::string directory;  // "<root>" stands for the data root
     const char* base;
   } kCases[] = {
-      {"", false, "br4", "<root>/ondinatts/", "portug"},
-      {"[ONDINATTS]\r\nMBROLA_DB=\r\nDIR=\r\nBASE=\r\n", false, "br4", "<root>/ondinatts/",
+      {"", kNone, "br4", "<root>/ondinatts/", "portug"},
+      {"[ONDINATTS]\r\nMBROLA_DB=\r\nDIR=\r\nBASE=\r\n", kNone, "br4", "<root>/ondinatts/",
        "portug"},
-      // The registered database's folder, with its closing slash.
-      {"[ONDINATTS]\r\nDIR=\r\n", true, "br4", "<root>/mbrola/br4/", "portug"},
+      // The registered database's folder, with its closing slash, when the files are there;
+      // else the installation's folder of them.
+      {"[ONDINATTS]\r\nDIR=\r\n", kWithRules, "br4", "<root>/mbrola/br4/", "portug"},
+      {"[ONDINATTS]\r\nDIR=\r\n", kRegistered, "br4", "<root>/ondinatts/", "portug"},
+      {"", kRegistered, "br4", "<root>/ondinatts/", "portug"},
       // A folder without its closing slash gets one.
-      {"[ondinatts]\r\nmbrola_db=/v/pt1\r\nDIR=/opt/voz\r\nBASE=pt\r\n", true, "/v/pt1",
+      {"[ondinatts]\r\nmbrola_db=/v/pt1\r\nDIR=/opt/voz\r\nBASE=pt\r\n", kWithRules, "/v/pt1",
        "/opt/voz/", "pt"},
-      {"[ONDINATTS]\r\nDIR=/opt/voz/\r\n", false, "br4", "/opt/voz/", "portug"},
+      {"[ONDINATTS]\r\nDIR=/opt/voz/\r\n", kNone, "br4", "/opt/voz/", "portug"},
   };
   for (const auto& c : kCases) {
     std::filesystem::remove_all(Root());
-    if (c.registered) RegisterDatabase();
+    if (c.registered != kNone) RegisterDatabase();
+    if (c.registered == kWithRules) RulesBesideTheDatabase();
     config_.Rewrite(c.ini);
     const OndinaSettings s = ReadOndinaSettings();
     std::string directory = c.directory;
@@ -111,6 +120,17 @@ TEST_F(OndinaTest, SettingsAreReadOnceWhenTheAdapterIsMade) {
   OndinaAdapter* adapter = InstallWithVoice();
   config_.Rewrite("[ONDINATTS]\r\nDIR=/elsewhere\r\n");
   EXPECT_EQ(adapter->settings().directory, Voice());
+  EXPECT_TRUE(EngineOpen(1, 0, 0, kEngineMbrola));
+}
+
+// An installation: the database registered in its own folder, the voice's files in
+// <data root>/ondinatts, and no DIR key at all.
+TEST_F(OndinaTest, WithoutADirectoryKeyTheInstalledVoiceOpens) {
+  RegisterDatabase();
+  ASSERT_TRUE(MakeDirectories(Root() + "/ondinatts"));
+  for (const char* name : {"portug.nrl", "portug.exc", "portug.abr", "portug.pro", "portug.dfn"})
+    std::filesystem::copy_file(Voice() + name, Root() + "/ondinatts/" + name);
+  Install("");
   EXPECT_TRUE(EngineOpen(1, 0, 0, kEngineMbrola));
 }
 

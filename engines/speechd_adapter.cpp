@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "engines/engine_text.h"
 #include "engines/service_voice_info.h"
+#include "speech/speech_control.h"
 
 namespace tessaron {
 namespace {
@@ -97,11 +98,16 @@ class SpeechdAdapter final : public EngineAdapter {
 
   void Speak(const std::string& text) override {
     if (connection_ == nullptr) return;
-    // An empty text is sent as one space (EngineText keeps every character it is given).
-    const std::string utf8 = text.empty() ? std::string(" ") : EngineText(text);
+    // An empty text is sent as one space.
+    std::string utf8 = EngineText(text);
+    if (utf8.empty()) utf8.push_back(' ');
     // A message waits for the ones before it instead of cutting them short.
     const int id = spd_say(connection_, SPD_MESSAGE, utf8.c_str());
-    if (id < 0) return;  // the dispatcher refused it: the text is dropped
+    if (id < 0) {
+      // The dispatcher refused it: the text is dropped, and the user hears that it was.
+      PlayBuzz();
+      return;
+    }
     const int64_t now = GetClock().NowMs();
     std::lock_guard<std::mutex> lock(mutex_);
     end_bound_ms_ = std::max(end_bound_ms_, now) + kEndBoundBaseMs +

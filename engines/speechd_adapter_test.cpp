@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -164,6 +165,23 @@ TEST_F(SpeechdAdapterTest, ThroughTheDispatcherTypes5And54HaveTheirOwnCopies) {
   while (EngineBusy(false)) WaitMessage();
   EXPECT_EQ(server_->Spoken().back(), "pelo despachante");
   EngineClose();
+}
+
+// A dispatcher gone away refuses the text: it is dropped, and the user hears the buzz.
+TEST_F(SpeechdAdapterTest, ARefusedTextIsDroppedWithABuzz) {
+  ASSERT_TRUE(engine_->Open(1, 0, 0));
+  server_->Stop();
+  engine_->Speak("recusado");
+  EXPECT_FALSE(engine_->Busy(false));
+  static const uint8_t kBuzzStart[] = {128, 112, 96, 80, 64, 80, 96, 112, 128};
+  bool buzzed = false;
+  for (const CapturedBlock& block : rt_.audio->blocks) {
+    buzzed |= block.bytes.size() >= sizeof kBuzzStart &&
+              std::equal(kBuzzStart, kBuzzStart + sizeof kBuzzStart, block.bytes.begin());
+  }
+  EXPECT_TRUE(buzzed);
+  engine_->Close();
+  ASSERT_TRUE(server_->Start(&start_error_)) << start_error_;  // for the tests that follow
 }
 
 TEST_F(SpeechdAdapterTest, ClosedAdapterDoesNothing) {

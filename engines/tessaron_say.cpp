@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_run.h"
 #include "base/cp1252.h"
 #include "base/files.h"
 #include "base/wave_header.h"
@@ -209,6 +210,11 @@ bool WriteWave(const CaptureAudio& audio, const std::string& path) {
 }
 
 int Run(const Options& options) {
+  // Without a configuration of the user's own the voices take the installation's, set up
+  // as the program's first run sets it up; otherwise no voice but espeak-ng could find its
+  // data.
+  std::string config_file;
+  SetUpConfiguration(&config_file);
   std::shared_ptr<CaptureAudio> capture;
   std::unique_ptr<AudioDevice> device;
   if (options.wave_file.empty()) {
@@ -231,7 +237,13 @@ int Run(const Options& options) {
   }
   const std::string text = Utf8ToCp1252(options.text);
   if (options.engine == "native") {
-    InitSpeech(options.speed_given ? options.speed : 3, "");
+    std::string error;
+    if (InitSpeech(options.speed_given ? options.speed : 3, "", &error) != 0) {
+      std::string why = Cp1252ToUtf8(error);
+      std::erase(why, '\r');
+      std::cerr << "tessaron-say: the native voice is not available\n" << why;
+      return 1;
+    }
     SpeakText(text);
     WaitWhileSpeaking();
     EndSpeech();

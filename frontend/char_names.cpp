@@ -172,9 +172,20 @@ constexpr const char* kHigh[] = {
 };
 static_assert(std::size(kHigh) == 220 - 161 + 1);
 
+// The signs cp1252 has from 128 to 159; its letters and marks there are read as plain
+// letters and marks before they could be named.
+constexpr struct {
+  int code;
+  const char* name;
+} kSigns[] = {
+    {128, "euro"},      {134, "adaga"},    {135, "adaga dupla"}, {136, "circunflexo"},
+    {137, "por mil"},   {149, "marcador"}, {152, "til"},         {153, "marca comercial"},
+};
+
 std::array<std::string, 256> BuildNames() {
   std::array<std::string, 256> names;
   for (int c = 32; c <= 126; ++c) names[c] = Utf8ToCp1252(kAscii[c - 32]);
+  for (const auto& sign : kSigns) names[sign.code] = Utf8ToCp1252(sign.name);
   for (int c = 161; c <= 220; ++c) names[c] = Utf8ToCp1252(kHigh[c - 161]);
   for (int c = 224; c <= 252; ++c) names[c] = names[c - 32];
   return names;

@@ -13,27 +13,6 @@ namespace {
 
 constexpr size_t kBlockBytes = 2 * kMbrolaBlockSamples;
 
-// The wave player's speed options are for the program's own 11 kHz voice; this voice's
-// samples must play as they are. Both are switched off while an utterance is queued and
-// put back afterwards, whatever path the utterance takes.
-class PlainPlayback {
- public:
-  PlainPlayback() : fast_(WaveFast()), compress_(WaveCompress()) {
-    SetWaveFast(false);
-    SetWaveCompress(false);
-  }
-  ~PlainPlayback() {
-    SetWaveFast(fast_);
-    SetWaveCompress(compress_);
-  }
-  PlainPlayback(const PlainPlayback&) = delete;
-  PlainPlayback& operator=(const PlainPlayback&) = delete;
-
- private:
-  const bool fast_;
-  const bool compress_;
-};
-
 }  // namespace
 
 MbrolaOutput::MbrolaOutput(FrontEnd* front_end)
@@ -51,6 +30,7 @@ bool MbrolaOutput::FrontEndSpeak(std::string_view text) {
 bool MbrolaOutput::SpeakPhonemeLines(const std::vector<std::string>& lines) {
   if (!front_end_->bound()) return false;
   MbrolaLibrary& mbrola = *front_end_->library();
+  // This voice's samples play as they are, whatever path the utterance takes.
   PlainPlayback plain;
   bool result = true;
   mbrola.Reset();

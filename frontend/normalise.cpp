@@ -1,5 +1,6 @@
 #include "frontend/normalise.h"
 
+#include "base/cp1252.h"
 #include "frontend/char_names.h"
 #include "frontend/letters.h"
 #include "frontend/number_words.h"
@@ -31,6 +32,47 @@ bool HasNoVowel(std::string_view word) {
   return true;
 }
 
+// Typeset text as its plain form, and the letters of cp1252 the passes have no rules for as
+// the plain letters they are read as (Škoda as Skoda, œuvre as oeuvre).
+std::string PlainText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : PlainMarks(text)) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0x83:  // f with hook
+        out += 'f';
+        break;
+      case 0x8A:  // S and s with caron
+        out += 'S';
+        break;
+      case 0x9A:
+        out += 's';
+        break;
+      case 0x8C:  // OE and oe
+        out += "OE";
+        break;
+      case 0x9C:
+        out += "oe";
+        break;
+      case 0x8E:  // Z and z with caron
+        out += 'Z';
+        break;
+      case 0x9E:
+        out += 'z';
+        break;
+      case 0x9F:  // Y and y with dieresis
+        out += 'Y';
+        break;
+      case 0xFF:
+        out += 'y';
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 std::string Spelled(std::string_view word) {
   std::string out;
   for (char c : word) out += CharName(static_cast<unsigned char>(c));
@@ -48,7 +90,9 @@ const std::string* FindAbbreviation(std::string_view word,
   return nullptr;
 }
 
-std::string NormaliseText(std::string_view input, const std::vector<Abbreviation>& abbreviations) {
+std::string NormaliseText(std::string_view typeset, const std::vector<Abbreviation>& abbreviations) {
+  const std::string plain = PlainText(typeset);
+  std::string_view input = plain;
   std::string named;
   if (input.size() == 1) {
     named = CharName(static_cast<unsigned char>(input[0]));

@@ -12,7 +12,10 @@
 
 namespace tessaron::frontend {
 
-// cp1252 in and out. The output grows at most by a fixed factor of the input.
+// cp1252 in and out. Typographic marks are read as the plain ones (PlainMarks,
+// base/cp1252.h) and the letters S, Z and Y with caron or dieresis, OE and f with hook as
+// plain letters, so typeset text sounds as its plain form does. The output grows at most by
+// a fixed factor of the input.
 std::string NormaliseText(std::string_view text, const std::vector<Abbreviation>& abbreviations);
 
 // The expansion of the first abbreviation whose key equals the upper-cased word, or nullptr.

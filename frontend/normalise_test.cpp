@@ -52,6 +52,28 @@ TEST_F(NormaliseTest, Table) {
   for (const auto& c : kCases) EXPECT_EQ(N(c.in), c.out) << c.in;
 }
 
+TEST_F(NormaliseTest, TypesetTextReadsAsItsPlainForm) {
+  static const struct {
+    const char* typeset;
+    const char* plain;
+  } kCases[] = {
+      {"d\u2019água", "d'água"},
+      {"\u2018a\u2019 \u201Ab\u2018 \u2039c\u203A", "'a' 'b' 'c'"},
+      {"\u201Ccasa\u201D \u201Ex\u201C «y»", "\"casa\" \"x\" \"y\""},
+      {"«", "\""},  // alone: named as the plain mark is
+      {"a \u2013 b \u2014 c", "a - b - c"},
+      {"3\u20135", "3-5"},
+      {"fim\u2026", "fim..."},
+      {"um\u00A0mil", "um mil"},                // a non-breaking space
+      {"infor\u00ADmação", "informação"},       // a soft hyphen
+      {"\u0160koda \u0161\u0152uvre \u0153 \u017D\u017E \u0178ÿ \u0192", "Skoda sOEuvre oe Zz Yy f"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(N(c.typeset), N(c.plain)) << c.typeset;
+  // Signs are said by name.
+  EXPECT_EQ(N("10 \u20AC"), "dez   euro ");
+  EXPECT_EQ(N("\u2022 item"), " marcador  item");
+}
+
 TEST_F(NormaliseTest, EveryByteGivesBoundedOutput) {
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);

@@ -102,6 +102,7 @@ int SpeechControl::Init(int speed, const std::string& sound_directory, std::stri
   }
   if (speed < 1) speed = ConfigInt(ConfigValue("TRADUTOR", "VELOCIDADE"), kDefaultSpeed);
   if (speed < 1 || speed > 5) speed = kDefaultSpeed;
+  speed_ = speed;
   LoadSpeedSettings(speed);
 
   if (const int result = synth_.Open(); result != 0) {
@@ -128,6 +129,27 @@ int SpeechControl::Init(int speed, const std::string& sound_directory, std::stri
     s.engine_type_ = type;
   }
   return 0;
+}
+
+int SpeechControl::Restart(int speed, const std::string& sound_directory, std::string* why) {
+  const int working = speed_;
+  End();
+  const int result = Init(speed, sound_directory, nullptr);
+  if (result == 0 || working == 0) return result;
+  const std::string failed = std::to_string(speed_);
+  const std::string database = synth_.database_name();
+  Init(working, sound_directory, nullptr);
+  if (why != nullptr) {
+    *why = "Velocidade " + failed + " indispon\xEDvel: ";
+    if (result == 2) {
+      *why += "faltam as regras do sintetizador.";
+    } else if (database.empty()) {
+      *why += "falta o banco de dados de voz.";
+    } else {
+      *why += "falta o banco de dados de voz " + database + ".";
+    }
+  }
+  return result;
 }
 
 void SpeechControl::SelectEngine(int native_speed, bool use_engine, int engine_type, int voice,
@@ -200,6 +222,9 @@ const SpeechState& Speech() { return Control().state(); }
 
 int InitSpeech(int speed, const std::string& sound_directory, std::string* error) {
   return Control().Init(speed, sound_directory, error);
+}
+int RestartSpeech(int speed, const std::string& sound_directory, std::string* why) {
+  return Control().Restart(speed, sound_directory, why);
 }
 void EndSpeech() { Control().End(); }
 bool IsSpeaking() { return Control().IsSpeaking(); }

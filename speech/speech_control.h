@@ -43,6 +43,7 @@ class SpeechControl final : public SpeechPlayer {
   void MarkEnginePending() { state_.engine_pending_ = true; }
 
   int Init(int speed, const std::string& sound_directory, std::string* error);
+  int Restart(int speed, const std::string& sound_directory, std::string* why);
   void End();
   bool IsSpeaking() override;
   void Stop();
@@ -67,6 +68,7 @@ class SpeechControl final : public SpeechPlayer {
   WavePlayer& player_;
   EngineDispatcher& engines_;
   SpeechState state_;
+  int speed_ = 0;  // the speed of the last start, 1..5 (0 before the first)
   bool startup_recorded_ = false;
   std::array<uint8_t, kWaveHeaderSize + kClickSamples> click_;
   Current<SpeechControl>::Scope current_;
@@ -81,6 +83,12 @@ SpeechControl& CurrentSpeechControl();
 // synthesizer's code (1 or 2), with the two lines of error text for the caller to show in
 // *error. It never ends the program: main reports the error and exits with code 1.
 int InitSpeech(int speed, const std::string& sound_directory, std::string* error = nullptr);
+
+// Starts speech again at another speed, as EndSpeech then InitSpeech do. When that speed's
+// data cannot be opened, speech starts again at the speed it had, so the voice goes on
+// working, and *why gets one line, for the caller to say, that names the speed and what is
+// missing. 0, or the failed start's code.
+int RestartSpeech(int speed, const std::string& sound_directory, std::string* why = nullptr);
 
 // Waits for sound to end, stops, closes the external engine and the synthesizer data.
 void EndSpeech();

@@ -342,6 +342,40 @@ TEST_F(SpeechControlTest, StartUpFailuresAreReturnedWithTheirText) {
   }
 }
 
+// A restart at a speed whose data is missing comes back at the speed that worked, engine
+// and all, and says why; one whose data is there starts at the new speed.
+TEST_F(SpeechControlTest, ARestartThatFailsKeepsTheWorkingSpeedAndSaysWhy) {
+  auto engine = Engine(EngineFamily::kService);
+  Config(std::string("SAPI=S\r\n") + kSpeeds + "DIFONES5=LONGE\r\n[SERVFALA]\r\nTIPOSAPI=5\r\n");
+  ASSERT_EQ(InitSpeech(3, "/sons"), 0);
+  const struct {
+    int speed;
+    int code;
+    const char* why;
+    const char* database;
+    int period_pause;
+  } kCases[] = {
+      {4, 1, "Velocidade 4 indispon\xEDvel: falta o banco de dados de voz.", "VOZ", 333},
+      {5, 1, "Velocidade 5 indispon\xEDvel: falta o banco de dados de voz LONGE.", "VOZ", 333},
+      {2, 0, "", "RAPIDA", 222},
+      {4, 1, "Velocidade 4 indispon\xEDvel: falta o banco de dados de voz.", "RAPIDA", 222},
+  };
+  for (const auto& c : kCases) {
+    std::string why;
+    EXPECT_EQ(RestartSpeech(c.speed, "/sons", &why), c.code) << c.speed;
+    EXPECT_EQ(why, c.why);
+    EXPECT_TRUE(Synthesizer().is_open()) << c.speed;
+    EXPECT_EQ(DatabaseName(), c.database);
+    EXPECT_EQ(Speech().period_pause_ms(), c.period_pause);
+    EXPECT_EQ(Speech().sound_directory(), "/sons/");
+    EXPECT_TRUE(Speech().engine_active()) << c.speed;
+  }
+  std::filesystem::remove(root_ + "/difones/regras.rgr");
+  std::string why;
+  EXPECT_EQ(RestartSpeech(3, "", &why), 2);
+  EXPECT_EQ(why, "Velocidade 3 indispon\xEDvel: faltam as regras do sintetizador.");
+}
+
 // TRADUTOR/DIRLETRAS present but empty: the current directory, for speech control's
 // recordings as for the synthesizer's letters.
 TEST_F(SpeechControlTest, AnEmptyLettersDirectoryIsTheSameForRecordingsAndLetters) {

@@ -1,5 +1,6 @@
 #include "speech/text_pieces.h"
 
+#include "base/cp1252.h"
 #include "speech/recording_names.h"
 
 namespace tessaron {
@@ -21,7 +22,21 @@ constexpr size_t kLongestNumber = 6;
 }  // namespace
 
 bool IsSpeechLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 128;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  if (c >= 0xC0) return c != 0xD7 && c != 0xF7;  // the multiplication and division signs
+  switch (c) {
+    case 0x83:  // f with hook
+    case 0x8A:  // S and s with caron
+    case 0x9A:
+    case 0x8C:  // OE and oe
+    case 0x9C:
+    case 0x8E:  // Z and z with caron
+    case 0x9E:
+    case 0x9F:  // Y with dieresis
+      return true;
+    default:
+      return false;
+  }
 }
 
 int PunctuationPauseMs(std::string_view text, const PunctuationPauses& pauses) {
@@ -43,9 +58,13 @@ int PunctuationPauseMs(std::string_view text, const PunctuationPauses& pauses) {
   }
 }
 
-TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses) : pauses_(pauses) {
-  text_.reserve(text.size() + 1);
-  text_.append(text);
+TextCutter::TextCutter(std::string_view text, const PunctuationPauses& pauses)
+    : text_(PlainMarks(text)), pauses_(pauses) {
+  // A byte cp1252 leaves undefined stands for nothing: it is read as a blank.
+  for (char& c : text_) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 && Cp1252ToCodePoint(u) == 0) c = ' ';
+  }
   text_.push_back(' ');
 }
 

@@ -24,7 +24,9 @@ struct PunctuationPauses {
 // whether a blank comes next); 0 when none does.
 int PunctuationPauseMs(std::string_view text, const PunctuationPauses& pauses);
 
-// Letters for the synthesizer: A-Z, a-z and every byte from 128 to 255.
+// Letters for the synthesizer: A-Z, a-z and the letters of cp1252 above 127 (the accented
+// letters, and f with hook, S and Z with caron, OE, Y with dieresis). Its other bytes above
+// 127 are signs, said by their recordings like any other symbol.
 bool IsSpeechLetter(unsigned char c);
 
 // The most letters of one run the synthesizer is given; the rest of the run is not said.
@@ -48,7 +50,9 @@ struct TextPiece {
 };
 
 // Walks a text piece by piece. The text is copied (with the blank that ends it), so the
-// caller's string need not outlive the cutter.
+// caller's string need not outlive the cutter. Its typographic marks are read as the plain
+// ones (PlainMarks, base/cp1252.h), so typeset text sounds as its plain form does, and the
+// bytes cp1252 leaves undefined as blanks.
 //
 // A symbol said four times in a row is then only clicked (so "=====" is four "=" and a
 // click). Blanks count as symbols, and the text starts as if after a blank; a word or a

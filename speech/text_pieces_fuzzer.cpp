@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t pieces = 0, clicks = 0;
   while (cutter.Next(&piece)) {
     // Every piece but a click uses up at least one byte of the text or of the blank after
-    // it; a click stands for a repeated sign, which is still said after it.
+    // it, and an ellipsis is read as three full stops; a click stands for a repeated sign,
+    // which is still said after it.
     if (piece.kind == TextPiece::kClick) {
-      Check(++clicks <= size);
+      Check(++clicks <= 3 * size);
     } else {
-      Check(++pieces <= size + 1);
+      Check(++pieces <= 3 * size + 1);
     }
     switch (piece.kind) {
       case TextPiece::kNumber:

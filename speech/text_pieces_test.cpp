@@ -101,9 +101,22 @@ TEST(TextCutterTest, Table) {
       {"a-", {"synth a", "punct - 150"}},
       {"-", {"punct - 150"}},
       {"-a", {"letter -", "synth a"}},
-      // Other symbols are their recordings; bytes 128..255 are letters.
+      // Other symbols are their recordings, cp1252's signs among them; its letters are
+      // letters.
       {"@#?!", {"letter @", "letter #", "letter ?", "letter !"}},
-      {"\x80\xFF", {"synth \x80\xFF"}},
+      {"\x80\xFF", {"letter \x80", "synth \xFF"}},
+      {"10 \x80", {"num 10", "letter \x80"}},  // the euro sign's recording says "euro"
+      {"\x8A" "koda \x9C" "uvre", {"synth \x8A" "koda", "synth \x9C" "uvre"}},
+      {"2\xD7" "3", {"num 2", "letter \xD7", "num 3"}},
+      // Typeset text sounds as its plain form.
+      {"d\x92\xE1gua", {"synth d", "letter '", "synth \xE1gua"}},
+      {"\x93" "casa\x94", {"letter \"", "synth casa", "letter \""}},
+      {"\xAB" "casa\xBB", {"letter \"", "synth casa", "letter \""}},
+      {"um\xA0mil", {"synth um", "synth mil"}},
+      {"infor\xADma\xE7\xE3o", {"synth informa\xE7\xE3o"}},
+      {"guarda\x96" "chuva", {"synth guarda", "synth chuva"}},
+      {"x \x97 y", {"synth x", "punct - 150", "synth y"}},
+      {"fim\x85", {"synth fim", "punct . 0", "punct . 0", "punct . 250"}},
       {"a\x01\x7F", {"synth a", "letter \x01", "letter \x7F"}},
   };
   for (const auto& c : kCases) EXPECT_EQ(Cut(c.text), c.pieces) << '"' << c.text << '"';
@@ -143,13 +156,16 @@ TEST(TextCutterTest, EveryByteAndAHugeText) {
   std::string all;
   for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
   // 46 control and punctuation symbols before "0" (blank and tab say nothing), "_zero",
-  // "123456789" spelled, 7 symbols, A-Z, 6 symbols, a-z, 5 symbols, then 128..255 as one word.
+  // "123456789" spelled, 7 symbols, A-Z, 6 symbols, a-z, 5 symbols, then from 128 on 63
+  // pieces (EveryByteAbove127 says which), ending with the letters from 248 as one word.
   Pieces pieces_of_all = Cut(all);
-  ASSERT_EQ(pieces_of_all.size(), 69u);
+  ASSERT_EQ(pieces_of_all.size(), 131u);
   EXPECT_EQ(pieces_of_all[46], "rec _zero");
   EXPECT_EQ(pieces_of_all[47], "spell 123456789");
   EXPECT_EQ(pieces_of_all[55], "synth ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_EQ(pieces_of_all[68], "synth " + all.substr(128));
+  EXPECT_EQ(pieces_of_all[68], "letter \x80");
+  EXPECT_EQ(pieces_of_all[126], "synth " + all.substr(0xC0, 0xD7 - 0xC0));
+  EXPECT_EQ(pieces_of_all[130], "synth " + all.substr(0xF8));
   TextPiece piece;
 
   std::string big;
@@ -158,6 +174,81 @@ TEST(TextCutterTest, EveryByteAndAHugeText) {
   TextCutter big_cutter(big, {});
   while (big_cutter.Next(&piece)) ++pieces;
   EXPECT_GT(pieces, 20000u);
+}
+
+// What routing does with each byte above 127, said between two letters: a letter of cp1252
+// joins them into one word; a sign is said by its recording; a typographic mark is said as
+// the plain mark it stands for; a byte cp1252 leaves undefined is a blank.
+TEST(TextCutterTest, EveryByteAbove127) {
+  enum Reading { kLetterOfWord, kSign, kPlain, kBlank };
+  static const struct {
+    int from, to;
+    Reading reading;
+    const char* plain = "";
+  } kRanges[] = {
+      {0x80, 0x80, kSign},              // euro
+      {0x81, 0x81, kBlank},             //
+      {0x82, 0x82, kPlain, "'"},        // single low quote
+      {0x83, 0x83, kLetterOfWord},      // f with hook
+      {0x84, 0x84, kPlain, "\""},       // double low quote
+      {0x85, 0x85, kPlain, "..."},      // ellipsis
+      {0x86, 0x89, kSign},              // daggers, modifier circumflex, per mille
+      {0x8A, 0x8A, kLetterOfWord},      // S with caron
+      {0x8B, 0x8B, kPlain, "'"},        // single left angle quote
+      {0x8C, 0x8C, kLetterOfWord},      // OE
+      {0x8D, 0x8D, kBlank},             //
+      {0x8E, 0x8E, kLetterOfWord},      // Z with caron
+      {0x8F, 0x90, kBlank},             //
+      {0x91, 0x92, kPlain, "'"},        // single quotes
+      {0x93, 0x94, kPlain, "\""},       // double quotes
+      {0x95, 0x95, kSign},              // bullet
+      {0x96, 0x97, kPlain, "-"},        // en and em dash
+      {0x98, 0x99, kSign},              // small tilde, trade mark
+      {0x9A, 0x9A, kLetterOfWord},      // s with caron
+      {0x9B, 0x9B, kPlain, "'"},        // single right angle quote
+      {0x9C, 0x9C, kLetterOfWord},      // oe
+      {0x9D, 0x9D, kBlank},             //
+      {0x9E, 0x9F, kLetterOfWord},      // z with caron, Y with dieresis
+      {0xA0, 0xA0, kPlain, " "},        // non-breaking space
+      {0xA1, 0xAA, kSign},              // inverted !, cent ... copyright, feminine ordinal
+      {0xAB, 0xAB, kPlain, "\""},       // left guillemet
+      {0xAC, 0xAC, kSign},              // not
+      {0xAD, 0xAD, kPlain, ""},         // soft hyphen
+      {0xAE, 0xBA, kSign},              // registered ... masculine ordinal
+      {0xBB, 0xBB, kPlain, "\""},       // right guillemet
+      {0xBC, 0xBF, kSign},              // fractions, inverted ?
+      {0xC0, 0xD6, kLetterOfWord},      // accented capitals
+      {0xD7, 0xD7, kSign},              // multiplication
+      {0xD8, 0xF6, kLetterOfWord},      // more letters
+      {0xF7, 0xF7, kSign},              // division
+      {0xF8, 0xFF, kLetterOfWord},      // more letters
+  };
+  int next = 0x80;
+  for (const auto& r : kRanges) {
+    ASSERT_EQ(r.from, next) << "the table covers every byte once, in order";
+    for (int b = r.from; b <= r.to; ++b) {
+      const char c = static_cast<char>(b);
+      const std::string text = std::string("a") + c + "e";
+      Pieces expected;
+      switch (r.reading) {
+        case kLetterOfWord:
+          expected = {"synth " + text};
+          break;
+        case kSign:
+          expected = {"synth a", std::string("letter ") + c, "synth e"};
+          break;
+        case kPlain:
+          expected = Cut(std::string("a") + r.plain + "e");
+          break;
+        case kBlank:
+          expected = {"synth a", "synth e"};
+          break;
+      }
+      EXPECT_EQ(Cut(text), expected) << b;
+    }
+    next = r.to + 1;
+  }
+  EXPECT_EQ(next, 0x100);
 }
 
 TEST(PunctuationPauseTest, Table) {

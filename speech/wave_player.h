@@ -134,6 +134,27 @@ bool WaveFast();
 void SetWaveCompress(bool on);
 bool WaveCompress();
 
+// Both speed options switched off for the life of the object and put back after. They are
+// for the program's own voice and recordings; an engine's sound (espeak-ng's, MBROLA's) is
+// queued inside one of these, so it plays at its own rate with every sample it has.
+class PlainPlayback {
+ public:
+  PlainPlayback() : fast_(WaveFast()), compress_(WaveCompress()) {
+    SetWaveFast(false);
+    SetWaveCompress(false);
+  }
+  ~PlainPlayback() {
+    SetWaveFast(fast_);
+    SetWaveCompress(compress_);
+  }
+  PlainPlayback(const PlainPlayback&) = delete;
+  PlainPlayback& operator=(const PlainPlayback&) = delete;
+
+ private:
+  const bool fast_;
+  const bool compress_;
+};
+
 }  // namespace tessaron
 
 #endif  // TESSARON_SPEECH_WAVE_PLAYER_H_

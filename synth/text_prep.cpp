@@ -1,5 +1,6 @@
 #include "synth/text_prep.h"
 
+#include "base/cp1252.h"
 #include "synth/letter_classes.h"
 
 namespace tessaron {
@@ -12,18 +13,20 @@ using letters::IsWordChar;
 using letters::Lower;
 
 // What each character from 128 to 255 is read as, eight to a row; nullptr when it has no
-// reading. Both the DOS letters (128 to 165) and cp1252's are covered: an accented vowel
-// becomes the plain vowel and its mark, c cedilla "ss", n tilde "nh".
+// reading. The text is cp1252: an accented vowel becomes the plain vowel and its mark,
+// c cedilla "ss", n tilde "nh", and the other letters their nearest plain letters. The
+// typographic marks never reach this table (PlainMarks has made them plain), and signs
+// such as the euro or the bullet have no reading: speech routing says them by name.
 // clang-format off
 constexpr const char* kHighReadings[128] = {
-    "ss", "u\"", "e'", "a^", "a~", "a`", "a'", "ss",  // 128
-    "e^", "e\"", "e`", "i\"", "i^", "i`", "a~", "a'",  // 136
-    "e'", "ae", "-", "o^", "o~", "o`", "u^", "u`",  // 144
-    "y-", "o~", "u\"", nullptr, nullptr, nullptr, nullptr, nullptr,  // 152
-    "a'", "i'", "o'", "u'", "nh", "nh", nullptr, "\xA7",  // 160
-    "?", nullptr, nullptr, "\xAA", nullptr, "!", "\"", "\"",  // 168
+    nullptr, nullptr, nullptr, "f", nullptr, nullptr, nullptr, nullptr,  // 128
+    nullptr, nullptr, "s", nullptr, "oe", nullptr, "z", nullptr,  // 136
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 144
+    nullptr, nullptr, "s", nullptr, "oe", nullptr, "z", "i",  // 152
+    nullptr, "!", nullptr, nullptr, nullptr, nullptr, nullptr, "\xA7",  // 160
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 168
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 176
-    nullptr, nullptr, nullptr, "\xBA", nullptr, nullptr, nullptr, "?",  // 184
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "?",  // 184
     "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 192
     "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 200
     nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 208
@@ -31,7 +34,7 @@ constexpr const char* kHighReadings[128] = {
     "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 224
     "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 232
     nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 240
-    "0", "u`", "u'", "u^", "u", nullptr, nullptr, nullptr,  // 248
+    "0", "u`", "u'", "u^", "u", nullptr, nullptr, "i",  // 248
 };
 // clang-format on
 
@@ -40,7 +43,7 @@ const char* Transliteration(unsigned char c) { return c >= 128 ? kHighReadings[c
 }  // namespace
 
 std::string PrepareText(std::string_view input) {
-  std::string text(input);
+  std::string text = PlainMarks(input);
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   for (size_t i = 0; i < text.size(); ++i) {

@@ -14,10 +14,12 @@ inline constexpr size_t kWordMax = 255;
 // The character code that stands for something that has no spelling.
 inline constexpr char kUnspellable = '\x01';
 
-// Text (cp1252, also the DOS letters of 128 to 165) in the form the rules read: a w or y
-// next to a letter becomes u or i, an apostrophe after d is dropped, accented letters
-// become a plain lower-case vowel followed by its mark (' ` ^ ~ "), c cedilla becomes ss, control
-// characters vanish, and characters without a spelling become " \x01 ".
+// Text (cp1252) in the form the rules read: typographic marks become the plain ones
+// (PlainMarks, base/cp1252.h), a w or y next to a letter becomes u or i, an apostrophe
+// after d is dropped, accented letters become a plain lower-case vowel followed by its
+// mark (' ` ^ ~ "), c cedilla becomes ss, the other letters of cp1252 their nearest plain
+// letters (s, z, oe, i, f), control characters vanish, and characters without a spelling
+// become " \x01 ".
 std::string PrepareText(std::string_view text);
 
 struct Word {

@@ -26,12 +26,15 @@ TEST(PrepareTextTest, Table) {
       {"ling\xFCi\xE7"
        "a",
        "linguissa"},  // lingüiça: cp1252 ü is a plain u
-      {"ling\x81i\x87"
-       "a",
-       "lingu\"issa"},              // the DOS ü keeps its dieresis
-      {"\x80\x81\x82", "ssu\"e'"},  // the DOS letters
+      // Typeset text reads as plain text.
+      {"d\x92\xE1gua", "da'gua"},                         // d’água
+      {"\x93" "casa\x94", "\"casa\""},                    // “casa”
+      {"um\xA0mil", "um mil"},                            // with a non-breaking space
+      {"infor\xADma\xE7\xE3o", "informassa~o"},           // with a soft hyphen
+      {"\x8A" "koda \x9C" "uvre", "skoda oeuvre"},        // Škoda, œuvre
+      {"\x80\x95\x99", " \x01  \x01  \x01 "},             // euro, bullet, trade mark: signs
       {"a\tb\nc", "abc"},           // control characters are not spoken
-      {"\xA4", "nh"},
+      {"\xA4", " \x01 "},
       {"a\x9D"
        "b",
        "a \x01 b"},  // no reading
@@ -43,46 +46,53 @@ TEST(PrepareTextTest, Table) {
 }
 
 TEST(PrepareTextTest, EveryCharacterAbove127HasItsReading) {
-  // Grouped by reading: the DOS letter first, then cp1252's capital and small letter.
+  // Grouped by reading: cp1252's capital and small letter, then the marks made plain.
   static const struct {
     const char* bytes;
     const char* reading;
   } kReadings[] = {
-      {"\x80\x87\xC7\xE7", "ss"},
-      {"\x81\x9A", "u\""},
-      {"\x82\x90\xC9\xE9", "e'"},
-      {"\x83\xC2\xE2", "a^"},
-      {"\x84\x8E\xC3\xC4\xE3\xE4", "a~"},
-      {"\x85\xC0\xE0", "a`"},
-      {"\x86\x8F\xA0\xC1\xE1", "a'"},
-      {"\x88\xCA\xEA", "e^"},
-      {"\x89\xCB\xEB", "e\""},
-      {"\x8A\xC8\xE8", "e`"},
-      {"\x8B\xCF\xEF", "i\""},
-      {"\x8C\xCE\xEE", "i^"},
-      {"\x8D\xCC\xEC", "i`"},
-      {"\x91\xC6\xE6", "ae"},
-      {"\x92", "-"},
-      {"\x93\xD4\xF4", "o^"},
-      {"\x94\x99\xD5\xF5", "o~"},
-      {"\x95\xD2\xD6\xF2\xF6", "o`"},
-      {"\x96\xDB\xFB", "u^"},
-      {"\x97\xD9\xF9", "u`"},
-      {"\x98", "y-"},
-      {"\xA1\xCD\xED", "i'"},
-      {"\xA2\xD3\xF3", "o'"},
-      {"\xA3\xDA\xFA", "u'"},
-      {"\xA4\xA5\xD1\xF1", "nh"},
-      {"\xA7", "\xA7"},
-      {"\xA8\xBF", "?"},
-      {"\xAB", "\xAA"},
-      {"\xAD", "!"},
-      {"\xAE\xAF", "\""},
-      {"\xBB", "\xBA"},
+      {"\xC7\xE7", "ss"},
+      {"\xC9\xE9", "e'"},
+      {"\xC2\xE2", "a^"},
+      {"\xC3\xC4\xE3\xE4", "a~"},
+      {"\xC0\xE0", "a`"},
+      {"\xC1\xE1", "a'"},
+      {"\xCA\xEA", "e^"},
+      {"\xCB\xEB", "e\""},
+      {"\xC8\xE8", "e`"},
+      {"\xCF\xEF", "i\""},
+      {"\xCE\xEE", "i^"},
+      {"\xCC\xEC", "i`"},
+      {"\xC6\xE6", "ae"},
+      {"\xD4\xF4", "o^"},
+      {"\xD5\xF5", "o~"},
+      {"\xD2\xD6\xF2\xF6", "o`"},
+      {"\xDB\xFB", "u^"},
+      {"\xD9\xF9", "u`"},
+      {"\xCD\xED", "i'"},
+      {"\xD3\xF3", "o'"},
+      {"\xDA\xFA", "u'"},
+      {"\xD1\xF1", "nh"},
       {"\xC5\xE5", "a"},
       {"\xD7\xF7", "x"},
       {"\xD8\xF8", "0"},
       {"\xDC\xFC", "u"},
+      // The other letters of cp1252: f with hook, s and z with caron, oe, y with dieresis.
+      {"\x83", "f"},
+      {"\x8A\x9A", "s"},
+      {"\x8E\x9E", "z"},
+      {"\x8C\x9C", "oe"},
+      {"\x9F\xFF", "i"},
+      {"\xA7", "\xA7"},
+      {"\xA1", "!"},
+      {"\xBF", "?"},
+      // Typographic marks read as the plain ones.
+      {"\x82\x8B\x91\x92\x9B", "'"},
+      {"\x84\x93\x94\xAB\xBB", "\""},
+      {"\x96\x97", "-"},
+      {"\x85", "..."},
+      {"\xA0", " "},
+      {"\xAD", ""},
   };
   std::string expected[256];
   for (int b = 128; b < 256; ++b) expected[b] = " \x01 ";  // no reading
@@ -95,10 +105,10 @@ TEST(PrepareTextTest, EveryCharacterAbove127HasItsReading) {
   }
 }
 
-TEST(PrepareTextTest, EveryByteGivesSomething) {
+TEST(PrepareTextTest, EveryByteButTheSoftHyphenGivesSomething) {
   for (int b = 32; b < 256; ++b) {
     std::string in(1, static_cast<char>(b));
-    EXPECT_FALSE(PrepareText(in).empty()) << b;
+    EXPECT_EQ(PrepareText(in).empty(), b == 0xAD) << b;
   }
 }
 

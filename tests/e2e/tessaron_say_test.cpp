@@ -163,6 +163,25 @@ TEST_F(TessaronSayTest, OndinaWritesASixteenKilohertzWaveWhosePitchRisesAtTheQue
   EXPECT_GT(highest_at_end, 1.12 * body[body.size() / 2]);
 }
 
+// A user without a configuration of their own: both of the program's voices speak with the
+// installation's settings.
+TEST_F(TessaronSayTest, WithoutAUserConfigurationTheInstalledVoicesSpeak) {
+  const std::string program = TESSARON_SAY_BINARY;
+  const std::string library = program.substr(0, program.rfind('/')) + "/libmbrola.so";
+  if (!FileExists(DataRoot() + "/KORVAL.INI") ||
+      !FileExists(DataRoot() + "/som/difones/BRASIL.IND") || !FileExists(library) ||
+      !FileExists(DataRoot() + "/mbrola/br4/br4"))
+    GTEST_SKIP() << "no installation data under " << DataRoot();
+  for (const char* engine : {"native", "ondina"}) {
+    const std::string file = dir_ + "/" + engine + ".wav";
+    ASSERT_EQ(Say(std::string("-e ") + engine + " -w '" + file + "' 'Bom dia.'"), 0) << engine;
+    Wave wave;
+    ASSERT_TRUE(ReadWave(file, &wave)) << engine;
+    EXPECT_GT(wave.seconds, 0.3) << engine;
+    EXPECT_GT(wave.peak, 3000) << engine;
+  }
+}
+
 TEST_F(TessaronSayTest, CommandLine) {
   EXPECT_EQ(Say("--help"), 0);
   std::string help;
