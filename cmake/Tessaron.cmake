@@ -45,6 +45,14 @@ if(TESSARON_BUILD_BENCHMARKS)
   add_custom_target(bench)
 endif()
 
+# tessaron_unity_apart(<files...>)
+# A unity build (CMAKE_UNITY_BUILD, as the sanitizer tree is built) compiles the files of a
+# target a few at a time as one, so two helpers of the same name in two files' anonymous
+# namespaces collide. The files named here, in the calling folder, are compiled on their own.
+function(tessaron_unity_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # tessaron_tests(<name> SOURCES <files...> LIBS <libs...>
 #                [TIER unit|slow] [SHARDS <n>] [COST <n>] [ENVIRONMENT <var=value...>]
 #                [DEFINES <definitions...>] [DEPENDS <targets...>]

@@ -70,9 +70,13 @@ bool EspeakVoice::Render(const std::string& input, Rendering* out) {
   if (!open_) return false;
   current = out;
   current_rate = sample_rate_;
+  // In the synchronous mode espeak_Synth returns once every sample has been called back.
+  // espeak_Synchronize is not called: after an espeak_Terminate and a new espeak_Initialize
+  // in the same process (a second voice opened), espeak-ng 1.51 takes its queue for busy
+  // for good and that call never returns.
   espeak_ERROR result = espeak_Synth(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
                                      espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
-  bool ok = result == EE_OK && espeak_Synchronize() == EE_OK;
+  bool ok = result == EE_OK;
   current = nullptr;
   return ok && !out->samples.empty();
 }
