@@ -16,8 +16,8 @@ constexpr int64_t kIdleAlarmLimitMs = 24LL * 60 * 60 * 1000;
 // script. Shared between the test's HeadlessConsole and the console (through a forwarder).
 class HeadlessSurface final : public Backend {
  public:
-  HeadlessSurface(std::shared_ptr<FakeClock> clock, bool key_releases)
-      : clock_(std::move(clock)), key_releases_(key_releases) {}
+  HeadlessSurface(std::shared_ptr<FakeClock> clock, bool key_releases, bool text_stream)
+      : clock_(std::move(clock)), key_releases_(key_releases), text_stream_(text_stream) {}
 
   bool Open(const DisplaySettings&, std::string_view title, const ScreenPlanes* planes) override {
     std::lock_guard<std::mutex> lock(mu_);
@@ -46,6 +46,7 @@ class HeadlessSurface final : public Backend {
     std::lock_guard<std::mutex> lock(mu_);
     if (record_writes_) writes_.emplace_back(bytes);
   }
+  bool ShowsTextStream() const override { return text_stream_; }
   void SetTitle(std::string_view title) override {
     std::lock_guard<std::mutex> lock(mu_);
     title_ = std::string(title);
@@ -179,6 +180,7 @@ class HeadlessSurface final : public Backend {
 
   std::shared_ptr<FakeClock> clock_;
   const bool key_releases_;
+  const bool text_stream_;
   const ScreenPlanes* planes_ = nullptr;
   std::deque<std::vector<InputEvent>> script_;
   std::deque<InputEvent> pending_;
@@ -202,6 +204,7 @@ class SharedSurface final : public Backend {
   void Redraw() override { s_->Redraw(); }
   void Beep() override { s_->Beep(); }
   void WriteText(std::string_view bytes) override { s_->WriteText(bytes); }
+  bool ShowsTextStream() const override { return s_->ShowsTextStream(); }
   void SetTitle(std::string_view title) override { s_->SetTitle(title); }
   void ShowCaret(int column, int row) override { s_->ShowCaret(column, row); }
   void HideCaret() override { s_->HideCaret(); }
@@ -267,7 +270,8 @@ HeadlessConsole::HeadlessConsole(const DisplaySettings& settings)
 HeadlessConsole::HeadlessConsole(const Options& options)
     : options_(options),
       clock_(std::make_shared<FakeClock>()),
-      surface_(std::make_shared<HeadlessSurface>(clock_, options.key_releases)) {
+      surface_(std::make_shared<HeadlessSurface>(clock_, options.key_releases,
+                                                 options.text_stream)) {
   if (options_.own_console) console_.emplace(Parts());
   BindStandardStreams();
 }

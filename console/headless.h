@@ -61,6 +61,9 @@ class HeadlessConsole {
     // The surface reports key releases on request (as a window does); false: as a terminal
     // without the keyboard protocol for it.
     bool key_releases = true;
+    // The surface shows the text stream, as the terminal surface on a pipe does
+    // (PlainLines, console/console.h); Writes() then holds what a reader of it gets.
+    bool text_stream = false;
   };
   explicit HeadlessConsole(const DisplaySettings& settings = DisplaySettings{});
   explicit HeadlessConsole(const Options& options);
@@ -115,8 +118,9 @@ class HeadlessConsole {
     bool operator==(const Span&) const = default;
   };
   std::vector<Span> DrawnSpans() const;
-  // From now on keeps the bytes of every WriteBuf, one entry per call (off by default, so
-  // long runs and benchmarks keep nothing).
+  // From now on keeps the bytes of every WriteBuf outside a ScreenOnly and of every
+  // WriteStreamText, one entry per call (off by default, so long runs and benchmarks keep
+  // nothing).
   void RecordWrites();
   // What was kept, in order: what the program wrote, whatever was later cleared or scrolled
   // away.
