@@ -16,8 +16,8 @@ constexpr int64_t kIdleAlarmLimitMs = 24LL * 60 * 60 * 1000;
 // script. Shared between the test's HeadlessConsole and the console (through a forwarder).
 class HeadlessSurface final : public Backend {
  public:
-  HeadlessSurface(std::shared_ptr<FakeClock> clock, bool key_releases, bool text_stream)
-      : clock_(std::move(clock)), key_releases_(key_releases), text_stream_(text_stream) {}
+  HeadlessSurface(std::shared_ptr<FakeClock> clock, bool key_releases)
+      : clock_(std::move(clock)), key_releases_(key_releases) {}
 
   bool Open(const DisplaySettings&, std::string_view title, const ScreenPlanes* planes) override {
     std::lock_guard<std::mutex> lock(mu_);
@@ -46,7 +46,10 @@ class HeadlessSurface final : public Backend {
     std::lock_guard<std::mutex> lock(mu_);
     if (record_writes_) writes_.emplace_back(bytes);
   }
-  bool ShowsTextStream() const override { return text_stream_; }
+  bool ShowsTextStream() const override {
+    std::lock_guard<std::mutex> lock(mu_);
+    return text_stream_;
+  }
   void SetTitle(std::string_view title) override {
     std::lock_guard<std::mutex> lock(mu_);
     title_ = std::string(title);
@@ -167,6 +170,7 @@ class HeadlessSurface final : public Backend {
   std::string clipboard_;
   bool clipboard_available_ = true;
   bool reporting_releases_ = false;
+  bool text_stream_ = false;
 
  private:
   bool HandOutScript() {
@@ -180,7 +184,6 @@ class HeadlessSurface final : public Backend {
 
   std::shared_ptr<FakeClock> clock_;
   const bool key_releases_;
-  const bool text_stream_;
   const ScreenPlanes* planes_ = nullptr;
   std::deque<std::vector<InputEvent>> script_;
   std::deque<InputEvent> pending_;
@@ -270,8 +273,7 @@ HeadlessConsole::HeadlessConsole(const DisplaySettings& settings)
 HeadlessConsole::HeadlessConsole(const Options& options)
     : options_(options),
       clock_(std::make_shared<FakeClock>()),
-      surface_(std::make_shared<HeadlessSurface>(clock_, options.key_releases,
-                                                 options.text_stream)) {
+      surface_(std::make_shared<HeadlessSurface>(clock_, options.key_releases)) {
   if (options_.own_console) console_.emplace(Parts());
   BindStandardStreams();
 }
@@ -379,6 +381,10 @@ void HeadlessConsole::RecordWrites() {
 std::vector<std::string> HeadlessConsole::Writes() const {
   return Locked(*surface_, surface_->writes_);
 }
+void HeadlessConsole::ClearWrites() {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->writes_.clear();
+}
 int HeadlessConsole::Redraws() const { return Locked(*surface_, surface_->redraws_); }
 std::string HeadlessConsole::Clipboard() const { return Locked(*surface_, surface_->clipboard_); }
 
@@ -391,6 +397,11 @@ void HeadlessConsole::ClearDrawLog() {
 void HeadlessConsole::SetClipboard(std::string_view cp1252) {
   std::lock_guard<std::mutex> lock(surface_->mu_);
   surface_->clipboard_ = std::string(cp1252);
+}
+
+void HeadlessConsole::ShowTextStream(bool on) {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->text_stream_ = on;
 }
 
 void HeadlessConsole::SetClipboardAvailable(bool available) {

@@ -61,9 +61,6 @@ class HeadlessConsole {
     // The surface reports key releases on request (as a window does); false: as a terminal
     // without the keyboard protocol for it.
     bool key_releases = true;
-    // The surface shows the text stream, as the terminal surface on a pipe does
-    // (PlainLines, console/console.h); Writes() then holds what a reader of it gets.
-    bool text_stream = false;
   };
   explicit HeadlessConsole(const DisplaySettings& settings = DisplaySettings{});
   explicit HeadlessConsole(const Options& options);
@@ -125,8 +122,12 @@ class HeadlessConsole {
   // What was kept, in order: what the program wrote, whatever was later cleared or scrolled
   // away.
   std::vector<std::string> Writes() const;
+  void ClearWrites();
   int Redraws() const;
   void ClearDrawLog();
+  // The surface shows the text stream, as the terminal surface on a pipe does (PlainLines,
+  // console/console.h): Writes() then holds what a reader of the stream gets. Off at first.
+  void ShowTextStream(bool on);
 
   // The private clipboard.
   std::string Clipboard() const;
