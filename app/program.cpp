@@ -68,7 +68,7 @@ StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp conf
     return StartOutcome::kSpeechFailed;
   }
   Banner();
-  if (config == ConfigSetUp::kTemporary) SayMessage("TRCONFNAO", 1);
+  if (config == ConfigSetUp::kTemporary) SayMessage("TRCFGNAO", 1);
   PrepareLanguageVoices();
 
   TranslationState& state = Translation();
@@ -89,7 +89,7 @@ StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp conf
   }
   // A socket layer that cannot start shows up as unreachable service at each request.
   NetStart();
-  if (StartOwnTranslator() == OwnTranslator::kFailed) SayMessage("TRSERVNAO", 1);
+  if (StartOwnTranslator() == OwnTranslator::kFailed) SayMessage("TRSRVNAO", 1);
   return StartOutcome::kReady;
 }
 
