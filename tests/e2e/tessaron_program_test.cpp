@@ -132,7 +132,8 @@ class ProgramRun final {
  public:
   // SDL's notes on standard error go to dir/stderr.txt.
   ProgramRun(const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env_changes, Input input = Input::kPipe) {
+             const std::vector<std::string>& env_changes, Input input = Input::kPipe,
+             const std::string& program = TESSARON_PROGRAM_BINARY) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> env;
@@ -145,7 +146,7 @@ class ProgramRun final {
       if (!replaced) env.push_back(var);
     }
     env.insert(env.end(), env_changes.begin(), env_changes.end());
-    std::vector<std::string> argv_s = {TESSARON_PROGRAM_BINARY};
+    std::vector<std::string> argv_s = {program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (std::string& a : argv_s) argv.push_back(a.data());
@@ -335,7 +336,7 @@ class TessaronProgramTest : public ::testing::Test {
     WriteConfiguration(port);
     std::vector<std::string> env = Environment();
     env.insert(env.end(), extra_env.begin(), extra_env.end());
-    return std::make_unique<ProgramRun>(dir_, args, env, input);
+    return std::make_unique<ProgramRun>(dir_, args, env, input, program_);
   }
 
   void WriteConfiguration(uint16_t port) {
@@ -370,6 +371,7 @@ class TessaronProgramTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::string program_ = TESSARON_PROGRAM_BINARY;  // the binary Start runs
   std::string diphones_;
   bool ondina_ = false;
   bool real_time_sound_ = false;
@@ -682,6 +684,51 @@ TEST_F(TessaronProgramTest, AFailedStartKeepsItsExitStatusAtTheEndOfInput) {
     EXPECT_EQ(no_voice->Finish(), 1) << no_voice->output();
     EXPECT_NE(no_voice->output().find("Erro de inicializa\xc3\xa7\xc3\xa3o: 1"), std::string::npos)
         << no_voice->output();
+  }
+}
+
+// Settings that name the local service's default address, where nothing answers: the program
+// starts the service beside it. A copy of the program in a folder of its own, beside no
+// service, a service that ends at once, or one that never listens: the user hears that the
+// translation service could not be started, and the program goes on to its menus.
+TEST_F(TessaronProgramTest, AnOwnServiceThatDoesNotStartIsHeard) {
+  const uint16_t kDefaultPort = 7654;
+  {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(kDefaultPort);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool in_use = connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(probe);
+    if (in_use) GTEST_SKIP() << "something listens on 127.0.0.1:7654";
+  }
+  std::filesystem::create_directories(dir_ + "/bin");
+  program_ = dir_ + "/bin/tessaron";
+  std::filesystem::copy_file(TESSARON_PROGRAM_BINARY, program_);
+  const std::string service = dir_ + "/bin/tessaron-translator";
+  static const struct {
+    const char* what;
+    const char* script;  // nullptr: no service program at all
+  } kCases[] = {
+      {"missing", nullptr},
+      {"ends at once", "#!/bin/sh\nexit 1\n"},
+      {"never listens", "#!/bin/sh\nexec sleep 60\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(service);
+    if (c.script != nullptr) {
+      std::ofstream(service) << c.script;
+      std::filesystem::permissions(service, std::filesystem::perms::owner_all);
+    }
+    auto run = Start(kDefaultPort, {}, Input::kDevNull);
+    ASSERT_TRUE(run->started());
+    EXPECT_EQ(run->Finish(), 0) << run->output();
+    const std::string& out = run->output();
+    const size_t heard = out.find("Não foi possível iniciar o serviço de tradução.");
+    EXPECT_NE(heard, std::string::npos) << out;
+    EXPECT_LT(heard, out.find("Selecione a língua original")) << out;
   }
 }
 
