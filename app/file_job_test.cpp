@@ -514,7 +514,7 @@ TEST_F(TranslateFileTest, TheTargetIsCreatedLikeAPhrasesTarget) {
   EXPECT_TRUE(TranslateFile(Source("um\n"), 'A', root_ + "/job.txt"));
   EXPECT_TRUE(WriteResult("EN um", root_ + "/phrase.txt"));
   umask(old_mask);
-  struct stat job {}, phrase {};
+  struct stat job, phrase;
   ASSERT_EQ(stat((root_ + "/job.txt").c_str(), &job), 0);
   ASSERT_EQ(stat((root_ + "/phrase.txt").c_str(), &phrase), 0);
   EXPECT_EQ(job.st_mode & 0777, 0666u);

@@ -159,9 +159,9 @@ TEST_F(InteractiveTest, TheSourceFileIsNeverTheTarget) {
   const std::string typed_source = source + "\r", typed_same = PathOf("./fonte.txt") + "\r",
                     typed_other = other + "\r";
   Keys keys = PortugueseToEnglish();
-  keys.insert(keys.end(), {Key(kVkDown), Text("\r"), Key(kVkDown), Text("\r"),
-                           Text(typed_source.c_str()), Text(typed_same.c_str()),
-                           Text(typed_other.c_str()), Text("n")});
+  keys.insert(keys.end(),
+              {Key(kVkDown), Text("\r"), Key(kVkDown), Text("\r"), Text(typed_source.c_str()),
+               Text(typed_same.c_str()), Text(typed_other.c_str()), Text("n")});
   Send(keys);
   RunInteractive();
   EXPECT_EQ(console_.ScriptLeft(), 0u);

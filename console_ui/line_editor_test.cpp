@@ -412,7 +412,11 @@ TEST_F(LineEditorTest, InPlainLinesTheTextIsWrittenOnceWithoutBlanks) {
   } kCases[] = {
       {"typed", "", 255, {Text("a casa\r")}, "a casa", "a casa"},
       {"proposed and kept", "house", 255, {Text("\r")}, "house", "house"},
-      {"proposed and changed", "house", 255, {Key(kVkEnd), Text("s\r")}, "houses",
+      {"proposed and changed",
+       "house",
+       255,
+       {Key(kVkEnd), Text("s\r")},
+       "houses",
        "house\r\nhouses"},
       {"given up", "", 255, {Text("abc"), Key(kVkEscape)}, "abc", ""},
       // Past the limit each key buzzes; the keys behind them are still read.

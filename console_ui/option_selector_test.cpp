@@ -76,8 +76,7 @@ TEST_F(OptionSelectorTest, KeysAndWhatIsHeard) {
        1,
        {say_en, "say Italiano", "buzz", say_en}},
       // The letter of the only option that starts with it keeps that option.
-      {"e e", {Text("e"), Text("E"), Key(kVkEnter)}, 3,
-       {say_en, "say Espanhol", "say Espanhol"}},
+      {"e e", {Text("e"), Text("E"), Key(kVkEnter)}, 3, {say_en, "say Espanhol", "say Espanhol"}},
       {"letter without option",
        {Text("z"), Key(kVkUp), Key(kVkEnter)},
        6,
@@ -107,9 +106,9 @@ TEST_F(OptionSelectorTest, KeysAndWhatIsHeard) {
 TEST_F(OptionSelectorTest, InPlainLinesTheOptionsAndEachMoveAreLines) {
   console_.ShowTextStream(true);
   console_.RecordWrites();
-  EXPECT_EQ(Choose(7, 9, 15, 10, Languages(),
-                   {Key(kVkDown), Key(kVkDown), Key(kVkUp), Key(kVkEnter)}),
-            2);
+  EXPECT_EQ(
+      Choose(7, 9, 15, 10, Languages(), {Key(kVkDown), Key(kVkDown), Key(kVkUp), Key(kVkEnter)}),
+      2);
   std::string stream;
   for (const std::string& w : console_.Writes()) stream += w;
   EXPECT_EQ(stream,
