@@ -272,10 +272,16 @@ TEST_F(FetchTranslationTest, TheTimeBoundIsASetting) {
     const char* setting;
     int64_t limit_ms;
   } kCases[] = {
-      {"PRAZO=5\r\n", 5000},    {"PRAZO=600\r\n", 600000},
-      {"PRAZO=601\r\n", 30000}, {"PRAZO=0\r\n", 30000},
-      {"PRAZO=-3\r\n", 30000},  {"PRAZO=5s\r\n", 30000},
-      {"PRAZO=\r\n", 30000},    {"", 30000},
+      {"PRAZO=5\r\n", 5000},
+      {"PRAZO=600\r\n", 600000},
+      // Past the limit: the limit.
+      {"PRAZO=601\r\n", 600000},
+      {"PRAZO=99999999999\r\n", 600000},
+      {"PRAZO=0\r\n", 30000},
+      {"PRAZO=-3\r\n", 30000},
+      {"PRAZO=5s\r\n", 30000},
+      {"PRAZO=\r\n", 30000},
+      {"", 30000},
   };
   for (const auto& c : kCases) {
     ScriptedServer server(clock());

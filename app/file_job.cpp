@@ -134,16 +134,21 @@ class FileJob {
   }
 
   // A key was pressed: takes what was typed and, in interactive mode, asks whether to
-  // stop. True to stop.
+  // stop. True to stop. In plain lines the keys that wait were typed ahead for the questions
+  // after the job, as a pipe brings them all at once: the job leaves them there.
   bool KeyStops() {
+    if (PlainLines()) return false;
     if (options_.interactive) return Ask();
     while (KeyPressed()) ReadKey();
     return false;
   }
 
-  // Keys typed before the question are no answer to it.
+  // Keys typed before the question are no answer to it; in plain lines they are, since they
+  // cannot be told from keys typed after it.
   bool Ask() {
-    while (KeyPressed()) ReadKey();
+    if (!PlainLines()) {
+      while (KeyPressed()) ReadKey();
+    }
     SayMessage("TRINTERR", 0);
     unsigned char key = 0;
     unsigned char extended = 0;

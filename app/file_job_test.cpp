@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,8 +12,10 @@
 #include <memory>
 
 #include "app/fake_translator.h"
+#include "app/interactive.h"
 #include "app/message_voice.h"
 #include "app/messages.h"
+#include "app/result_delivery.h"
 #include "app/sentence_pieces.h"
 #include "app/translation_request.h"
 #include "app/translation_state.h"
@@ -451,6 +454,72 @@ TEST_F(TranslateFileTest, AppendsOneLinePerSourceLine) {
   EXPECT_EQ(Read(target), "EN um\r\n\r\ndois\r\nEN tr\xeas\r\n");
   EXPECT_TRUE(TranslateFile(Source("quatro\n"), 'A', target));
   EXPECT_EQ(Read(target), "EN um\r\n\r\ndois\r\nEN tr\xeas\r\nEN quatro\r\n");
+}
+
+// Objects A and T through interactive mode, the keys typed at moments of the fake clock: a
+// file into a file whose earlier text R removed, then the clipboard's first line added to
+// that file; then a key during a file job, which asks "Interromper a tradução? " and stops
+// on S after the lines already delivered.
+TEST_F(TranslateFileTest, FileAndClipboardObjectsThroughInteractiveMode) {
+  Translation().Interactive = true;  // as start-up sets it without arguments
+  AnswerAfter(500);
+  const std::string source = Source("um\ntr\xeas\n"), target = root_ + "/alvo.txt";
+  std::ofstream(target, std::ios::binary) << "velho\r\n";
+  console_.SetClipboard("gato\r\nrato");
+  int64_t at = 0;
+  // Each key 100 ms after the one before; `pause` more before it.
+  auto keys = [&](std::initializer_list<std::string> texts, int64_t pause = 0) {
+    at += pause;
+    for (const std::string& text : texts) {
+      at += 100;
+      if (text == "Down") {
+        console_.clock().AddAlarm(Now() + at, [this] { console_.PressKeyNow(kVkDown); });
+      } else {
+        TypeAt(at, text);
+      }
+    }
+  };
+  // Português para Inglês; a file to a file; R; two lines of 500 ms each; s for more.
+  keys({"Down", "\r", "\r", "Down", "\r", "Down", "\r", source + "\r", target + "\r", "R"});
+  keys({"s"}, 3000);
+  // The clipboard to the same file, added to it (a), then no more.
+  keys({"Down", "\r", "\r", "Down", "Down", "\r", "Down", "\r", target + "\r", "a"});
+  keys({"n"}, 3000);
+  RunInteractive();
+  EXPECT_EQ(Read(target), "EN um\r\nEN tr\xeas\r\nEN gato\r\n");
+  EXPECT_EQ(service_.phrases(), (Lines{"um", "tr\xeas", "gato"}));
+
+  // A file to the screen (the kept target file is only added to: a); x while its second
+  // line waits; S stops the job there.
+  const std::string three = Source("um\ntr\xeas\nquatro\n", "tres.txt");
+  at = 0;
+  Forget();
+  keys({"Down", "\r", "\r", "Down", "\r", "\r", three + "\r", "a"});
+  keys({"x"}, 600);
+  keys({"s"}, 1000);
+  keys({"n"}, 3000);
+  RunInteractive();
+  const Names heard = Heard();
+  const Names said(std::find(heard.begin(), heard.end(), SayKey("TRINTERR")), heard.end());
+  ASSERT_FALSE(said.empty()) << "no question";
+  EXPECT_EQ(said[1], L('s'));
+  EXPECT_EQ(said[2], SayKey("TRDESIST"));
+  EXPECT_EQ(service_.phrases().size(), 5u);  // "um" and "três" again, not "quatro"
+}
+
+// A target the file job creates has the mode of one a typed phrase's translation creates:
+// readable and writable by all that the umask allows, as other programs make their files.
+TEST_F(TranslateFileTest, TheTargetIsCreatedLikeAPhrasesTarget) {
+  const mode_t old_mask = umask(0);
+  EXPECT_TRUE(TranslateFile(Source("um\n"), 'A', root_ + "/job.txt"));
+  EXPECT_TRUE(WriteResult("EN um", root_ + "/phrase.txt"));
+  umask(old_mask);
+  struct stat job, phrase;
+  ASSERT_EQ(stat((root_ + "/job.txt").c_str(), &job), 0);
+  ASSERT_EQ(stat((root_ + "/phrase.txt").c_str(), &phrase), 0);
+  EXPECT_EQ(job.st_mode & 0777, 0666u);
+  EXPECT_EQ(job.st_mode & 0777, phrase.st_mode & 0777);
+  EXPECT_EQ(Read(root_ + "/job.txt"), Read(root_ + "/phrase.txt"));
 }
 
 // Lowers the file size limit for the life of the object, so that writes past it fail.

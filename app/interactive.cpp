@@ -1,5 +1,6 @@
 #include "app/interactive.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -60,6 +61,24 @@ bool AskFile(std::string_view prompt_key, std::string* name) {
   return true;
 }
 
+// Whether two names are one file on disk, however each is spelled.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The file that receives the translations; never the file being translated, which would
+// be lost (removed before the job reads it, or written while it reads). False when the user
+// gave no name.
+bool AskTargetFile(char object, const std::string& source_file, std::string* target_file) {
+  for (;;) {
+    if (!AskFile("TRINFGER", target_file)) return false;
+    if (object != 'A' || !SameFile(source_file, *target_file)) return true;
+    SayMessage("TRMESMOA", 1);
+  }
+}
+
 // One key read and spoken, and a line break; the key byte (0 for an extended key).
 unsigned char AskKey(std::string_view message_key) {
   SayMessage(message_key, 0);
@@ -80,7 +99,13 @@ void TranslationPass() {
   }
   // Asked whatever the destination: a name kept from an earlier pass counts too.
   if (!state.TargetFileName.empty() && FileExists(state.TargetFileName)) {
-    const unsigned char key = AskKey("TRARQEXI");
+    unsigned char key = AskKey("TRARQEXI");
+    // A name kept from an earlier pass may be this pass's source: it is not removed.
+    while ((key == 'R' || key == 'r') && object == 'A' &&
+           SameFile(state.SourceFileName, state.TargetFileName)) {
+      SayMessage("TRMESMOA", 1);
+      key = AskKey("TRARQEXI");
+    }
     if (key == 27) return;
     // A file that cannot be removed is added to instead (the job appends).
     if (key == 'R' || key == 'r') unlink(state.TargetFileName.c_str());
@@ -163,7 +188,7 @@ bool ChooseObjectAndDestination(char* object, char* destination, std::string* so
   }
   LineBreak();
   ReserveLines(11);
-  if (*destination == 'A' && !AskFile("TRINFGER", target_file)) {
+  if (*destination == 'A' && !AskTargetFile(*object, *source_file, target_file)) {
     GiveUp();
     return false;
   }

@@ -149,6 +149,43 @@ TEST_F(InteractiveTest, TheExistingFileQuestion) {
   }
 }
 
+// The file to translate named as the file to generate is refused and the name asked again;
+// a name kept from an earlier pass that is this pass's source is not removed by R. The
+// user's text stays as it was.
+TEST_F(InteractiveTest, TheSourceFileIsNeverTheTarget) {
+  const std::string source = PathOf("fonte.txt"), other = PathOf("alvo.txt");
+  std::ofstream(source, std::ios::binary) << "casa\r\n";
+  // The same file spelled another way.
+  const std::string typed_source = source + "\r", typed_same = PathOf("./fonte.txt") + "\r",
+                    typed_other = other + "\r";
+  Keys keys = PortugueseToEnglish();
+  keys.insert(keys.end(),
+              {Key(kVkDown), Text("\r"), Key(kVkDown), Text("\r"), Text(typed_source.c_str()),
+               Text(typed_same.c_str()), Text(typed_other.c_str()), Text("n")});
+  Send(keys);
+  RunInteractive();
+  EXPECT_EQ(console_.ScriptLeft(), 0u);
+  EXPECT_EQ(Count("TRMESMOA"), 1);
+  EXPECT_EQ(Count("TRINFGER"), 2);
+  EXPECT_EQ(ReadFile(source), "casa\r\n");
+  EXPECT_EQ(ReadFile(other), "en: casa\r\n");
+
+  // The next pass translates that file to the screen while its name is the kept target.
+  Translation().TargetFileName = source;
+  Forget();
+  keys = PortugueseToEnglish();
+  keys.insert(keys.end(), {Key(kVkDown), Text("\r"), Text("\r"), Text(typed_source.c_str()),
+                           Text("R"), Text("x"), Text("n")});
+  Send(keys);
+  RunInteractive();
+  EXPECT_EQ(console_.ScriptLeft(), 0u);
+  EXPECT_EQ(Count("TRMESMOA"), 1);
+  EXPECT_EQ(Count("TRARQEXI"), 2);
+  EXPECT_EQ(ReadFile(source), "casa\r\n");
+  const Names said = Said();
+  EXPECT_NE(std::ranges::find(said, "en: casa"), said.end());
+}
+
 TEST_F(InteractiveTest, GivingUpLeadsToTheQuestionForMore) {
   Send({Key(kVkEscape), Text("s"), Key(kVkDown), Text("\r"), Key(kVkEscape), Text("N")});
   RunInteractive();

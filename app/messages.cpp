@@ -18,12 +18,13 @@ struct Message {
 // Texts as cp1252 bytes; leading and trailing blanks belong to them.
 constexpr Message kCatalogue[] = {
     {"TRINIC", "TESSARON - Orvale - vers\xe3o "},
-    {"TRGOOGLE", "Criado com a tecnologia Google Translator"},
+    // What translates: the local service (Apertium) or the server the settings name.
+    {"TRGOOGLE", "Tradu\xe7\xe3o pelo Apertium ou pelo servidor indicado na configura\xe7\xe3o"},
     {"TRFIM", "Fim do Tessaron"},
     {"TRUSO1", "Uso: tessaron linguaorig linguadest arqorigem arqdestino"},
     {"TRUSO2",
      "Os c\xf3"
-     "digos usados para as l\xednguas s\xe3o os mesmos do Google"},
+     "digos usados para as l\xednguas s\xe3o os do servi\xe7o de tradu\xe7\xe3o (Apertium)"},
     {"TRUSO3", "PT = Portugu\xeas  EN = Ingl\xeas  SP = espanhol etc..."},
     {"TRENTER", "Tecle enter"},
     {"TRLINORG", "Selecione a l\xedngua original com as setas: "},
@@ -67,10 +68,10 @@ constexpr Message kCatalogue[] = {
     // Said when the service's answer was cut short (a time bound, or a closed connection).
     {"TRINCOMP", "Resposta incompleta do Google Translator."},
     // Said at start-up when the program could not start its own translation service.
-    {"TRSERVNAO", "N\xe3o foi poss\xedvel iniciar o servi\xe7o de tradu\xe7\xe3o."},
+    {"TRSRVNAO", "N\xe3o foi poss\xedvel iniciar o servi\xe7o de tradu\xe7\xe3o."},
     // Said at start-up when the configuration could not be installed in the user's home:
     // the installation's settings are used for this run.
-    {"TRCONFNAO",
+    {"TRCFGNAO",
      "N\xe3o foi poss\xedvel gravar a configura\xe7\xe3o; usando a da instala\xe7\xe3o."},
     // The file job: its start, the question a key asks, its end, and the sources it refuses.
     {"TRTRADUZ", "Traduzindo "},
@@ -83,6 +84,9 @@ constexpr Message kCatalogue[] = {
     {"TRFALLIN", "Falharam as linhas "},
     {"TRARQGRD", "Arquivo grande demais para traduzir: o limite \xe9 de 16 megabytes."},
     {"TRARQBIN", "Este arquivo n\xe3o \xe9 de texto."},
+    // Said when the file to translate is named as the file to generate (or to remove): the
+    // user's text would be lost.
+    {"TRMESMOA", "O arquivo a gerar n\xe3o pode ser o arquivo a traduzir."},
     // Said instead of "Ok, transferido." when the clipboard would not take the text.
     {"TRERRAT", "Erro na \xe1rea de transfer\xeancia!"},
 };

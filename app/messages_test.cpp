@@ -21,10 +21,10 @@ TEST(MessageTextTest, EveryEntryExactly) {
     const char* text;
   } kCatalogue[] = {
       {"TRINIC", "TESSARON - Orvale - versão "},
-      {"TRGOOGLE", "Criado com a tecnologia Google Translator"},
+      {"TRGOOGLE", "Tradução pelo Apertium ou pelo servidor indicado na configuração"},
       {"TRFIM", "Fim do Tessaron"},
       {"TRUSO1", "Uso: tessaron linguaorig linguadest arqorigem arqdestino"},
-      {"TRUSO2", "Os códigos usados para as línguas são os mesmos do Google"},
+      {"TRUSO2", "Os códigos usados para as línguas são os do serviço de tradução (Apertium)"},
       {"TRUSO3", "PT = Português  EN = Inglês  SP = espanhol etc..."},
       {"TRENTER", "Tecle enter"},
       {"TRLINORG", "Selecione a língua original com as setas: "},
@@ -62,8 +62,8 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRPARA", " para "},
       {"TRTECENT", "Tecle enter "},
       {"TRINCOMP", "Resposta incompleta do Google Translator."},
-      {"TRSERVNAO", "Não foi possível iniciar o serviço de tradução."},
-      {"TRCONFNAO", "Não foi possível gravar a configuração; usando a da instalação."},
+      {"TRSRVNAO", "Não foi possível iniciar o serviço de tradução."},
+      {"TRCFGNAO", "Não foi possível gravar a configuração; usando a da instalação."},
       {"TRTRADUZ", "Traduzindo "},
       {"TRLINHAS", " linhas."},
       {"TRLINHA", " linha."},
@@ -74,15 +74,27 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRFALLIN", "Falharam as linhas "},
       {"TRARQGRD", "Arquivo grande demais para traduzir: o limite é de 16 megabytes."},
       {"TRARQBIN", "Este arquivo não é de texto."},
+      {"TRMESMOA", "O arquivo a gerar não pode ser o arquivo a traduzir."},
       {"TRERRAT", "Erro na área de transferência!"},
   };
-  EXPECT_EQ(std::size(kCatalogue), 55u);
+  EXPECT_EQ(std::size(kCatalogue), 56u);
   for (const auto& m : kCatalogue) EXPECT_EQ(MessageText(m.key), Utf8ToCp1252(m.text)) << m.key;
 
   // MessageKeys lists the same keys, in the same order.
   std::vector<std::string_view> expected;
   for (const auto& m : kCatalogue) expected.push_back(m.key);
   EXPECT_EQ(MessageKeys(), expected);
+}
+
+// A key names its recording (KEY.wav), so every key is a name of eight characters or fewer:
+// "TR" and upper-case letters or digits.
+TEST(MessageTextTest, EveryKeyIsARecordingName) {
+  for (std::string_view key : MessageKeys()) {
+    EXPECT_LE(key.size(), 8u) << key;
+    EXPECT_TRUE(key.starts_with("TR")) << key;
+    EXPECT_EQ(key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos)
+        << key;
+  }
 }
 
 TEST(MessageTextTest, UnknownKeysAreNamed) {
@@ -141,7 +153,7 @@ TEST_F(SayMessageTest, LineEndsFollowTheCount) {
 TEST_F(SayMessageTest, NegativeCountIsSilentEvenWithARecording) {
   voice_.recordings = {"TRGOOGLE"};
   SayMessage("TRGOOGLE", -2);
-  EXPECT_EQ(console_.ScreenText(), "Criado com a tecnologia Google Translator");
+  EXPECT_EQ(console_.ScreenText(), MessageText("TRGOOGLE"));
   EXPECT_TRUE(voice_.heard.empty());
 }
 

@@ -19,8 +19,11 @@
 namespace tessaron {
 namespace {
 
-// The line awaited after a message the user must read before the program ends.
-void AwaitLine() {
+// The line awaited after a message the user must read before the program ends with
+// `exit_code`. Closing the window, or standard input at its end, ends it with the same code:
+// the program failed however the wait ends.
+void AwaitLine(int exit_code) {
+  SetClosingExitCode(exit_code);
   char line[256];
   ReadBuf(line, sizeof line);
 }
@@ -50,7 +53,7 @@ void Usage() {
   SayMessage("TRUSO2", 1);
   SayMessage("TRUSO3", 2);
   SayMessage("TRENTER", 1);
-  AwaitLine();
+  AwaitLine(kUsageExit);
   EndSpeech();
 }
 
@@ -61,11 +64,11 @@ StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp conf
   std::string error;
   if (InitSpeech(0, ConfigValue("TESSARON", "DIRTESSARON"), &error) != 0) {
     WriteString(error);
-    AwaitLine();
+    AwaitLine(kSpeechFailedExit);
     return StartOutcome::kSpeechFailed;
   }
   Banner();
-  if (config == ConfigSetUp::kTemporary) SayMessage("TRCONFNAO", 1);
+  if (config == ConfigSetUp::kTemporary) SayMessage("TRCFGNAO", 1);
   PrepareLanguageVoices();
 
   TranslationState& state = Translation();
@@ -86,7 +89,7 @@ StartOutcome StartUp(const std::vector<std::string>& arguments, ConfigSetUp conf
   }
   // A socket layer that cannot start shows up as unreachable service at each request.
   NetStart();
-  if (StartOwnTranslator() == OwnTranslator::kFailed) SayMessage("TRSERVNAO", 1);
+  if (StartOwnTranslator() == OwnTranslator::kFailed) SayMessage("TRSRVNAO", 1);
   return StartOutcome::kReady;
 }
 

@@ -57,7 +57,7 @@ TEST_F(ProgramTest, ARunOnATemporaryConfigurationSaysSoAfterTheBanner) {
   const Names said = Said();
   ASSERT_EQ(said.size(), 3u);
   EXPECT_EQ(said[1], "2.0");
-  EXPECT_EQ(said[2], MessageText("TRCONFNAO"));
+  EXPECT_EQ(said[2], MessageText("TRCFGNAO"));
 }
 
 // The settings name the local service's default address and nothing answers there: the
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, TheOwnServiceIsStartedForTheDefaultAddressAndStoppedAtTheEnd
   if (DefaultServiceAnswers()) GTEST_SKIP() << "127.0.0.1:7654 is in use";
   EXPECT_EQ(StartUp({}), StartOutcome::kReady);
   const Names said = Said();
-  EXPECT_EQ(std::count(said.begin(), said.end(), MessageText("TRSERVNAO")), 0);
+  EXPECT_EQ(std::count(said.begin(), said.end(), MessageText("TRSRVNAO")), 0);
   EXPECT_TRUE(DefaultServiceAnswers());
   ShutDown();
   EXPECT_FALSE(DefaultServiceAnswers());

@@ -1,12 +1,7 @@
 // TranslateFile: the file job with the destination the user chose.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "app/file_job.h"
 #include "app/messages.h"
+#include "app/result_delivery.h"
 #include "app/translation_state.h"
 #include "console/console.h"
 #include "speech/routing.h"
@@ -14,44 +9,11 @@
 namespace tessaron {
 namespace {
 
-// Writes all of `bytes`; false on an error.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Appends `line` and CR LF to `path`, created when absent; a line that could not be written
-// whole is taken back, so the file never ends in half a line.
-bool AppendLine(const std::string& path, std::string_view line) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  struct stat before;
-  bool ok = fstat(fd, &before) == 0;
-  if (ok && !WriteAll(fd, std::string(line) + "\r\n")) {
-    ok = false;
-    // Should this fail too, the user hears of the failure all the same.
-    [[maybe_unused]] const int undone = ftruncate(fd, before.st_size);
-  }
-  return close(fd) == 0 && ok;
-}
-
 class FileLines final : public LineDestination {
  public:
   explicit FileLines(const std::string& path) : path_(path) {}
-  bool Deliver(std::string_view line) override {
-    if (path_.empty()) {
-      WriteLnSpoken(line);
-      return true;
-    }
-    if (AppendLine(path_, line)) return true;
-    SayMessage("TRERRARQ", 2);
-    return false;
-  }
+  // The same line, file mode and failure message as a phrase's translation.
+  bool Deliver(std::string_view line) override { return WriteResult(line, path_); }
   bool Finish() override { return true; }
 
  private:

@@ -122,8 +122,12 @@ int64_t RequestLimitMs() {
   const std::string value = ConfigValue("TESSARON", "PRAZO");
   int seconds = 0;
   auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-  if (value.empty() || error != std::errc() || end != value.data() + value.size() || seconds < 1 ||
-      seconds > kMaxRequestSeconds) {
+  const bool whole = !value.empty() && end == value.data() + value.size();
+  // A number of seconds past the limit asks for the longest wait there is: the limit.
+  if (whole && (error == std::errc::result_out_of_range ||
+                (error == std::errc() && seconds > kMaxRequestSeconds))) {
+    seconds = kMaxRequestSeconds;
+  } else if (!whole || error != std::errc() || seconds < 1) {
     seconds = kDefaultRequestSeconds;
   }
   return seconds * int64_t{1000};

@@ -13,7 +13,8 @@ namespace tessaron {
 // The service when the setting names none: the local translation service.
 inline constexpr std::string_view kDefaultTranslatorHost = "127.0.0.1:7654";
 // How long a request may take in all (name lookup, connection, request and whole answer)
-// when the setting TESSARON/PRAZO gives no number of seconds from 1 to kMaxRequestSeconds.
+// when the setting TESSARON/PRAZO gives no number of seconds from 1 up (a larger number
+// than kMaxRequestSeconds gives kMaxRequestSeconds).
 inline constexpr int kDefaultRequestSeconds = 30;
 inline constexpr int kMaxRequestSeconds = 600;
 // Each line of the status and header ends after this much idle time. Longer than the

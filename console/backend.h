@@ -161,6 +161,9 @@ class Backend {
   // The bytes given to WriteBuf, before the planes take them. A surface that shows a text
   // stream rather than cells (the terminal surface writing to a pipe) uses them.
   virtual void WriteText(std::string_view bytes) { (void)bytes; }
+  // Whether what reaches the user is the text stream of WriteText, read line by line, rather
+  // than the cells drawn: the terminal surface writing to a pipe, a file or a reader's shell.
+  virtual bool ShowsTextStream() const { return false; }
 
   virtual void Beep() = 0;
   virtual void SetTitle(std::string_view title) = 0;  // cp1252

@@ -155,9 +155,24 @@ void DoneConsole(int exit_code) {
 void WriteBuf(const char* bytes, uint16_t count) {
   InitConsole();
   ConsoleCore& c = Core();
-  if (c.surface) c.surface->WriteText(std::string_view(bytes, count));
+  if (c.surface && c.screen_only == 0) c.surface->WriteText(std::string_view(bytes, count));
   c.screen.Write(bytes, count);
 }
+
+bool PlainLines() {
+  InitConsole();
+  const ConsoleCore& c = Core();
+  return c.surface && c.surface->ShowsTextStream();
+}
+
+void WriteStreamText(std::string_view text) {
+  if (PlainLines()) Core().surface->WriteText(text);
+}
+
+ScreenOnly::ScreenOnly() { ++Core().screen_only; }
+ScreenOnly::~ScreenOnly() { --Core().screen_only; }
+
+void SetClosingExitCode(int code) { Core().closing_exit_code = code; }
 
 void WriteChar(char ch) { WriteBuf(&ch, 1); }
 

@@ -77,6 +77,24 @@ unsigned char ReadScreenChar(int column, int row);
 unsigned char ReadScreenAttr(int column, int row);
 void SetConsoleTitle(std::string_view text);
 
+// Plain lines. When the surface shows the program's output as a stream of text lines rather
+// than as a screen (standard output is not a terminal: a pipe, a script, a reader's shell),
+// text written by position reaches the reader jumbled: a widget's redrawing, its padding,
+// what it puts back when it closes. Widgets then draw on the screen alone (ScreenOnly) and
+// give the stream lines a reader can follow (WriteStreamText). Keys typed ahead cannot be
+// told from keys pressed at the moment, so none is thrown away or taken out of its turn.
+bool PlainLines();
+// The text (cp1252) to the stream only, the screen unchanged; nothing unless PlainLines().
+void WriteStreamText(std::string_view text);
+// While one lives, what is written changes the screen and not the stream. Nests.
+class ScreenOnly {
+ public:
+  ScreenOnly();
+  ~ScreenOnly();
+  ScreenOnly(const ScreenOnly&) = delete;
+  ScreenOnly& operator=(const ScreenOnly&) = delete;
+};
+
 // Clipboard (cp1252 text).
 // False when the clipboard could not take the text.
 bool PutClipboardText(std::string_view text);
@@ -88,7 +106,8 @@ bool KeyPressed();
 unsigned char ReadKey();
 // Serves pending events, then takes the first Esc key (27) out of the key queue: true when
 // there was one. Other keys keep their places for whoever reads keys next. For waits the
-// user may cut short with Esc.
+// user may cut short with Esc. In plain lines only an Esc that is the next key counts: keys
+// before it are answers to what comes first.
 bool TakeEscapeKey();
 // Whether Shift / Alt (the left Alt, or AltGr) was held at the last key event the console
 // served: for a key just read, the modifiers it was typed with, as the widgets that mark a
@@ -114,8 +133,13 @@ void PostWaveDone(uintptr_t param1, uintptr_t param2);
 void GetDate(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* day_of_week);
 void GetTime(uint16_t* hour, uint16_t* minute, uint16_t* second, uint16_t* hundredths);
 
+// The exit code the program ends with when the window is closed, or when a key is awaited
+// and standard input is at its end (DoneConsole's ending); 0 unless set. A program that has
+// failed and waits only so that its message can be read sets the failure's code first.
+void SetClosingExitCode(int code);
+
 // Ends the program normally: keys drained, surface closed, exit handlers run, exit code 0.
-// The close box and Alt+F4 end the program this way too.
+// The close box and Alt+F4 end the program this way too, with SetClosingExitCode's code.
 [[noreturn]] void DoneConsole();
 // The same with another exit code, for a program whose work can fail (a batch job).
 [[noreturn]] void DoneConsole(int exit_code);

@@ -54,6 +54,8 @@ struct ConsoleCore {
   bool caret_shown = false;
   uint8_t held_mods = 0;     // KeyMod bits of the last key or character event
   bool closing = false;  // DoneConsole has begun: a second close request changes nothing
+  int closing_exit_code = 0;  // the code of an end by the close box or the input's end
+  int screen_only = 0;        // ScreenOnly objects alive: writes leave the stream alone
   BrailleKeyboard* braille = nullptr;
   PostedEvents posted;
   WaveDoneHandler wave_done;  // the wave player's block-done handler

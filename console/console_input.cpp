@@ -19,8 +19,9 @@ int BrailleKey(const InputEvent& event) {
 }
 
 // The window's close request, and standard input at its end once every key before that end
-// has been read: the program ends normally, as DoneConsole ends it.
-[[noreturn]] void EndAsClosed() { DoneConsole(); }
+// has been read: the program ends normally, as DoneConsole ends it, with the code the
+// program set for such an end.
+[[noreturn]] void EndAsClosed() { DoneConsole(Core().closing_exit_code); }
 
 void HandleKeyDown(ConsoleCore& c, const InputEvent& event) {
   std::function<bool(int)> braille_takes;
@@ -111,7 +112,9 @@ bool KeyPressed() {
 
 bool TakeEscapeKey() {
   KeyPressed();
-  return Core().keys.Take(27);
+  KeyQueue& keys = Core().keys;
+  if (PlainLines()) return keys.TakeFirst(27);
+  return keys.Take(27);
 }
 
 unsigned char ReadKey() {

@@ -121,6 +121,18 @@ TEST_F(ConsoleInputTest, TakeEscapeKeyLeavesTheOtherKeysInTheirPlaces) {
   EXPECT_EQ(queue.size(), 3);
 }
 
+// In plain lines the keys before an Esc are answers to what comes first: only an Esc that is
+// the next key is taken.
+TEST_F(ConsoleInputTest, InPlainLinesOnlyTheNextKeyIsTakenAsEsc) {
+  console_.ShowTextStream(true);
+  console_.TypeTextNow("a");
+  console_.PressKeyNow(kVkEscape);
+  EXPECT_FALSE(TakeEscapeKey());
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_TRUE(TakeEscapeKey());
+  EXPECT_FALSE(KeyPressed());
+}
+
 TEST_F(ConsoleInputTest, ReadBufEchoesAndKeepsRoomForTheLineEnd) {
   console_.TypeText(std::string(130, 'p') + "\r");
   char buffer[128];
@@ -284,6 +296,27 @@ TEST_F(ConsoleEndDeathTest, TheEndOfInputEndsTheProgramOnceItsKeysAreRead) {
         std::exit(3);
       },
       testing::ExitedWithCode(0), "both keys read");
+}
+
+// A program that failed and waits only so that its message is read ends with the failure's
+// code when no key can come, or when the window is closed.
+TEST_F(ConsoleEndDeathTest, TheClosingExitCodeIsTheProgramsChoice) {
+  EXPECT_EXIT(
+      {
+        SetClosingExitCode(2);
+        console_.SendNow({InputType::kInputEnded});
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(2), "");
+  EXPECT_EXIT(
+      {
+        SetClosingExitCode(1);
+        console_.Close();
+        ReadKey();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ConsoleEndDeathTest, WaitingWithNothingLeftToHappenEndsWithExitCode255) {

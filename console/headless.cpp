@@ -46,6 +46,10 @@ class HeadlessSurface final : public Backend {
     std::lock_guard<std::mutex> lock(mu_);
     if (record_writes_) writes_.emplace_back(bytes);
   }
+  bool ShowsTextStream() const override {
+    std::lock_guard<std::mutex> lock(mu_);
+    return text_stream_;
+  }
   void SetTitle(std::string_view title) override {
     std::lock_guard<std::mutex> lock(mu_);
     title_ = std::string(title);
@@ -166,6 +170,7 @@ class HeadlessSurface final : public Backend {
   std::string clipboard_;
   bool clipboard_available_ = true;
   bool reporting_releases_ = false;
+  bool text_stream_ = false;
 
  private:
   bool HandOutScript() {
@@ -202,6 +207,7 @@ class SharedSurface final : public Backend {
   void Redraw() override { s_->Redraw(); }
   void Beep() override { s_->Beep(); }
   void WriteText(std::string_view bytes) override { s_->WriteText(bytes); }
+  bool ShowsTextStream() const override { return s_->ShowsTextStream(); }
   void SetTitle(std::string_view title) override { s_->SetTitle(title); }
   void ShowCaret(int column, int row) override { s_->ShowCaret(column, row); }
   void HideCaret() override { s_->HideCaret(); }
@@ -379,6 +385,10 @@ void HeadlessConsole::RecordWrites() {
 std::vector<std::string> HeadlessConsole::Writes() const {
   return Locked(*surface_, surface_->writes_);
 }
+void HeadlessConsole::ClearWrites() {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->writes_.clear();
+}
 int HeadlessConsole::Redraws() const { return Locked(*surface_, surface_->redraws_); }
 std::string HeadlessConsole::Clipboard() const { return Locked(*surface_, surface_->clipboard_); }
 
@@ -391,6 +401,11 @@ void HeadlessConsole::ClearDrawLog() {
 void HeadlessConsole::SetClipboard(std::string_view cp1252) {
   std::lock_guard<std::mutex> lock(surface_->mu_);
   surface_->clipboard_ = std::string(cp1252);
+}
+
+void HeadlessConsole::ShowTextStream(bool on) {
+  std::lock_guard<std::mutex> lock(surface_->mu_);
+  surface_->text_stream_ = on;
 }
 
 void HeadlessConsole::SetClipboardAvailable(bool available) {

@@ -116,14 +116,19 @@ class HeadlessConsole {
     bool operator==(const Span&) const = default;
   };
   std::vector<Span> DrawnSpans() const;
-  // From now on keeps the bytes of every WriteBuf, one entry per call (off by default, so
-  // long runs and benchmarks keep nothing).
+  // From now on keeps the bytes of every WriteBuf outside a ScreenOnly and of every
+  // WriteStreamText, one entry per call (off by default, so long runs and benchmarks keep
+  // nothing).
   void RecordWrites();
   // What was kept, in order: what the program wrote, whatever was later cleared or scrolled
   // away.
   std::vector<std::string> Writes() const;
+  void ClearWrites();
   int Redraws() const;
   void ClearDrawLog();
+  // The surface shows the text stream, as the terminal surface on a pipe does (PlainLines,
+  // console/console.h): Writes() then holds what a reader of the stream gets. Off at first.
+  void ShowTextStream(bool on);
 
   // The private clipboard.
   std::string Clipboard() const;

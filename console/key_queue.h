@@ -48,6 +48,14 @@ class KeyQueue {
     return false;
   }
 
+  // Removes the first key when it is the one-byte key b; false, with the queue unchanged,
+  // otherwise.
+  bool TakeFirst(unsigned char b) {
+    if (count_ == 0 || bytes_[0] != b) return false;
+    Pop();
+    return true;
+  }
+
   // The first byte; the queue must not be empty.
   unsigned char Pop() {
     unsigned char b = bytes_[0];

@@ -198,6 +198,7 @@ class TerminalBackend final : public Backend {
     Output(out);
   }
   void WriteText(std::string_view bytes) override;
+  bool ShowsTextStream() const override { return open_ && !full_screen_; }
   void Beep() override {
     if (full_screen_) Output("\a");
   }

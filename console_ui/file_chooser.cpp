@@ -107,6 +107,8 @@ std::string AskFileName(int height) {
   for (;;) {
     std::string typed;
     const unsigned char k = ReadLineSpoken(&typed, WhereX(), WhereY(), 255);
+    // The editor leaves the name it read on a line of its own for a reader of plain lines.
+    if (k != key::kEsc && !typed.empty()) WriteStreamText("\r\n");
     if (k == key::kEsc || (k == key::kEnter && typed.empty())) return "";
     std::string text = Cp1252ToUtf8(Trimmed(typed));
     if (fs.IsDirectory(text) && !text.ends_with('/')) text += '/';

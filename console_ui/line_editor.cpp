@@ -85,13 +85,22 @@ class LineEditor {
         row_(std::clamp(row, 1, kScreenRows)),
         width_(std::max(0, std::min(79 - column_, field_.length()))) {}
 
+  // The field is drawn on the screen alone: a reader of plain lines gets the text as it was
+  // proposed and, when the editing left another one, that text, without the field's blanks
+  // or its drawing after every key. Esc leaves nothing to read: its text is not taken.
   unsigned char Run() {
+    const std::string proposed = field_.Trimmed();
+    WriteStreamText(proposed);
+    const ScreenOnly drawing;
     for (;;) {
       Display();
       const EditKey k = ReadEditKey();
       unsigned char result;
       if (Handle(k, &result)) {
         End();
+        if (!k.key.Is(key::kEsc) && Text() != proposed) {
+          WriteStreamText((proposed.empty() ? "" : "\r\n") + Text());
+        }
         return result;
       }
     }
@@ -222,9 +231,11 @@ class LineEditor {
   void ChangeSpeed() {
     PlaySoundFile("_VELOC");
     unsigned char last;
+    // The last of the keys typed together; in plain lines the next key alone, as the keys
+    // after it belong to what follows.
     do {
       last = ReadKeyEcho();
-    } while (KeyPressed());
+    } while (!PlainLines() && KeyPressed());
     if (last != key::kEsc && last != key::kEnter) {
       const std::string directory = SpeechSoundDirectory();
       // A speed whose voice data is missing leaves the working speed, and the user hears why.
@@ -475,6 +486,7 @@ void ReadTypedLine(std::string* text) {
   const int column = std::min(WhereX(), kScreenColumns), row = WhereY();
   const unsigned char k = ReadLineSpoken(text, column, row, 255);
   if (k == key::kEsc) {
+    const ScreenOnly clearing;
     const std::string blanks(std::max(0, std::min(79 - column, 255)), ' ');
     WriteBuf(blanks.data(), static_cast<uint16_t>(blanks.size()));
     GotoXY(column, row);

@@ -419,6 +419,55 @@ TEST_F(LineEditorTest, ReadTypedLine) {
   EXPECT_EQ(WhereY(), 7);
 }
 
+// On a text stream (a pipe) the reader gets the text proposed and the text left, each once
+// and without the field's blanks; keys typed ahead of a buzz stay for what follows them.
+TEST_F(LineEditorTest, InPlainLinesTheTextIsWrittenOnceWithoutBlanks) {
+  console_.ShowTextStream(true);
+  console_.RecordWrites();
+  static const struct {
+    const char* name;
+    const char* text;
+    int max;
+    Keys keys;
+    const char* edited;
+    const char* stream;
+  } kCases[] = {
+      {"typed", "", 255, {Text("a casa\r")}, "a casa", "a casa"},
+      {"proposed and kept", "house", 255, {Text("\r")}, "house", "house"},
+      {"proposed and changed",
+       "house",
+       255,
+       {Key(kVkEnd), Text("s\r")},
+       "houses",
+       "house\r\nhouses"},
+      {"given up", "", 255, {Text("abc"), Key(kVkEscape)}, "abc", ""},
+      // Past the limit each key buzzes; the keys behind them are still read.
+      {"past the limit", "", 3, {Text("abcdef\r")}, "abc", "abc"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    console_.ClearWrites();
+    const Result r = Edit(c.text, c.keys, c.max);
+    EXPECT_EQ(r.text, c.edited);
+    std::string stream;
+    for (const std::string& w : console_.Writes()) stream += w;
+    EXPECT_EQ(stream, c.stream);
+  }
+  // The typed line ends its own line; Esc leaves only the line end.
+  console_.ClearWrites();
+  GotoXY(1, 9);
+  Type("abc");
+  Press(kVkEscape);
+  Type("frase\r");
+  std::string text;
+  ReadTypedLine(&text);
+  ReadTypedLine(&text);
+  EXPECT_EQ(text, "frase");
+  std::string stream;
+  for (const std::string& w : console_.Writes()) stream += w;
+  EXPECT_EQ(stream, "\r\nfrase\r\n");
+}
+
 TEST_F(LineEditorTest, F12OpensTheWordUnderTheCursor) {
   RecordingLauncher launcher;
   Result r;

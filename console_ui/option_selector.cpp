@@ -82,23 +82,39 @@ bool IsSearchKey(unsigned char b) {
 
 unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
-// The next option after i whose text, without its leading blanks, starts with c.
+bool StartsWith(const TOpcoes& option, unsigned char c) {
+  const size_t start = option.Text.find_first_not_of(' ');
+  return start != std::string::npos &&
+         Upper(static_cast<unsigned char>(option.Text[start])) == Upper(c);
+}
+
+// The next option after i whose text, without its leading blanks, starts with c. The letter
+// of the only option it names keeps that option: menus whose options are "L - ...",
+// "A - ..." are chosen by their letters, and their first option is selected from the start.
 int Search(const Menu& m, int i, unsigned char c) {
   const int count = static_cast<int>(m.options.size());
   for (int j = (i > count ? 1 : i + 1); j <= count; ++j) {
-    const std::string& text = m.options[j - 1].Text;
-    const size_t start = text.find_first_not_of(' ');
-    if (start != std::string::npos && Upper(static_cast<unsigned char>(text[start])) == Upper(c)) {
-      return j;
-    }
+    if (StartsWith(m.options[j - 1], c)) return j;
+  }
+  if (i >= 1 && i <= count && StartsWith(m.options[i - 1], c) &&
+      std::ranges::count_if(m.options, [c](const TOpcoes& o) { return StartsWith(o, c); }) == 1) {
+    return i;
   }
   return count + 1;
+}
+
+// In plain lines the options, each on its own line, after the prompt's line.
+void ListOptions(const Menu& m) {
+  std::string lines = "\r\n";
+  for (const TOpcoes& o : m.options) lines += o.Text + "\r\n";
+  WriteStreamText(lines);
 }
 
 }  // namespace
 
 void ReserveLines(int n) {
   const int column = WhereX();
+  const ScreenOnly room_on_the_screen;  // no empty lines for a reader of plain lines
   for (int i = 0; i < n; ++i) WriteBuf("\r\n", 2);
   GotoXY(column, std::max(1, WhereY() - n));
 }
@@ -132,10 +148,15 @@ int ChooseOption() {
   Menu& m = TheMenu();
   m.chosen.clear();
   const int count = static_cast<int>(m.options.size());
+  // The box is drawn, moved over and put back on the screen; a reader of plain lines gets
+  // the options once, then each option the selection reaches.
+  const ScreenOnly drawing;
+  ListOptions(m);
   DrawAll(m);
   int i = 1;
   int shown = 0;         // the option drawn in yellow
   WidgetKey k{true, 0};  // no key yet: option 1 is announced
+  bool opening = true;   // the selection has not moved yet
   bool ended = false;
   for (;;) {
     DrawOption(m, shown, kOptionColour, false);
@@ -176,9 +197,11 @@ int ChooseOption() {
       DrawOption(m, i, kSelectedColour, false);
       shown = i;
       GotoXY(m.left, m.top + i - m.first);
+      if (!opening) WriteStreamText(m.options[i - 1].Text + "\r\n");
       Announce(m.options[i - 1], k);
     }
     if (ended) break;
+    opening = false;
     k.extended = false;
     k.code = ReadKey();
     StopSpeech();

@@ -75,6 +75,8 @@ TEST_F(OptionSelectorTest, KeysAndWhatIsHeard) {
        {Text("i"), Text("i"), Text("I"), Key(kVkEnter)},
        1,
        {say_en, "say Italiano", "buzz", say_en}},
+      // The letter of the only option that starts with it keeps that option.
+      {"e e", {Text("e"), Text("E"), Key(kVkEnter)}, 3, {say_en, "say Espanhol", "say Espanhol"}},
       {"letter without option",
        {Text("z"), Key(kVkUp), Key(kVkEnter)},
        6,
@@ -97,6 +99,21 @@ TEST_F(OptionSelectorTest, KeysAndWhatIsHeard) {
     EXPECT_EQ(Heard(), c.heard);
     EXPECT_EQ(ChosenOption(), c.chosen ? kLanguages[c.chosen - 1] : "");
   }
+}
+
+// On a text stream (a pipe) a reader gets lines: the options once, after the prompt's line,
+// then each option the selection reaches, and nothing of the box drawn and put back.
+TEST_F(OptionSelectorTest, InPlainLinesTheOptionsAndEachMoveAreLines) {
+  console_.ShowTextStream(true);
+  console_.RecordWrites();
+  EXPECT_EQ(
+      Choose(7, 9, 15, 10, Languages(), {Key(kVkDown), Key(kVkDown), Key(kVkUp), Key(kVkEnter)}),
+      2);
+  std::string stream;
+  for (const std::string& w : console_.Writes()) stream += w;
+  EXPECT_EQ(stream,
+            "\r\nIngl\xEAs\r\nPortugu\xEAs\r\nEspanhol\r\nFranc\xEAs\r\nItaliano\r\nAlem\xE3o\r\n"
+            "Portugu\xEAs\r\nEspanhol\r\nPortugu\xEAs\r\n");
 }
 
 TEST_F(OptionSelectorTest, AnOptionsOwnRecordingIsPlayedInsteadOfItsText) {

@@ -243,7 +243,15 @@ void PlayClick() { Control().PlayClick(); }
 
 void PlayBuzz() {
   WaitPendingSpeech();
-  while (KeyPressed()) ReadKey();
+  // Keys typed ahead of a limit are thrown away, as they were typed for a move that failed.
+  // In plain lines they cannot be told from keys typed for what comes next: they stay, and
+  // the buzz, which the next of them would cut at once, is not started (as a recording is
+  // not started while a key waits).
+  if (!PlainLines()) {
+    while (KeyPressed()) ReadKey();
+  } else if (KeyPressed()) {
+    return;
+  }
   static constexpr uint8_t kPeriod[8] = {128, 112, 96, 80, 64, 80, 96, 112};
   std::array<uint8_t, kWaveHeaderSize + kBuzzSamples> image;
   for (size_t i = 0; i < kBuzzSamples; ++i) image[kWaveHeaderSize + i] = kPeriod[i % 8];

@@ -132,7 +132,8 @@ class ProgramRun final {
  public:
   // SDL's notes on standard error go to dir/stderr.txt.
   ProgramRun(const std::string& dir, const std::vector<std::string>& args,
-             const std::vector<std::string>& env_changes, Input input = Input::kPipe) {
+             const std::vector<std::string>& env_changes, Input input = Input::kPipe,
+             const std::string& program = TESSARON_PROGRAM_BINARY) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> env;
@@ -145,7 +146,7 @@ class ProgramRun final {
       if (!replaced) env.push_back(var);
     }
     env.insert(env.end(), env_changes.begin(), env_changes.end());
-    std::vector<std::string> argv_s = {TESSARON_PROGRAM_BINARY};
+    std::vector<std::string> argv_s = {program};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
     for (std::string& a : argv_s) argv.push_back(a.data());
@@ -335,7 +336,7 @@ class TessaronProgramTest : public ::testing::Test {
     WriteConfiguration(port);
     std::vector<std::string> env = Environment();
     env.insert(env.end(), extra_env.begin(), extra_env.end());
-    return std::make_unique<ProgramRun>(dir_, args, env, input);
+    return std::make_unique<ProgramRun>(dir_, args, env, input, program_);
   }
 
   void WriteConfiguration(uint16_t port) {
@@ -370,6 +371,7 @@ class TessaronProgramTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::string program_ = TESSARON_PROGRAM_BINARY;  // the binary Start runs
   std::string diphones_;
   bool ondina_ = false;
   bool real_time_sound_ = false;
@@ -578,9 +580,9 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     want.push_back("frase " + std::to_string(i));
     lines += want.back() + "\n";
   }
-  // The line editor takes 255 characters of a line; the first key past them sounds the
-  // limit, which throws away what was typed ahead (as it does for a user at the keyboard): the
-  // rest of the pipe is dropped, nothing is translated, and the program still ends normally.
+  // The line editor takes 255 characters of a line; each key past them sounds the limit.
+  // Keys piped ahead are not thrown away: the line's first 255 characters are translated,
+  // and so is the next line.
   std::string long_line;
   while (long_line.size() < 5000) long_line += "palavra" + std::to_string(long_line.size() % 7);
   long_line.resize(5000);
@@ -590,7 +592,7 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     std::vector<std::string> phrases;
   } kCases[] = {
       {"1000 lines", lines, want},
-      {"a 5000-byte line", long_line + "\na casa\n", {}},
+      {"a 5000-byte line", long_line + "\na casa\n", {long_line.substr(0, 255), "a casa"}},
       {"a phrase, then the end", "a casa\n", {"a casa"}},
       {"a phrase without its line end", "a casa", {"a casa"}},
   };
@@ -614,6 +616,119 @@ TEST_F(TessaronProgramTest, PipedLinesAreAllTranslatedAndTheEndOfInputEndsNormal
     std::string expected;
     for (const std::string& phrase : c.phrases) expected += "[" + phrase + "]\r\n";
     EXPECT_TRUE(written.str() == expected) << c.what;
+  }
+}
+
+// A whole pass piped at once, as a script or a reader's shell gives it: the menus chosen
+// with the arrows or with their letters, a phrase of 223 characters, Enter in the editor that
+// shows its translation, the empty line and "n". The phrase is translated whole, and the
+// output reads as lines: each menu's options once, then each move, the phrase and its
+// translation each once and without blanks.
+TEST_F(TessaronProgramTest, AWholePassPipedAtOnceReadsAsLines) {
+  std::string phrase;
+  for (int i = 0; phrase.size() < 223; ++i) phrase += "palavra" + std::to_string(i) + " ";
+  phrase.resize(222);
+  phrase += "z";  // no blank at its end, which the editor would take off
+  static const struct {
+    const char* what;
+    std::string menus;
+  } kCases[] = {
+      {"arrows", std::string(kDown) + kEnter + kEnter + kEnter + kEnter},
+      {"letters", std::string(kDown) + kEnter + kEnter + "L" + kEnter + "L" + kEnter},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EchoTranslator translator;
+    ASSERT_NE(translator.port(), 0);
+    auto run = Start(translator.port());
+    ASSERT_TRUE(run->started());
+    run->Type(c.menus + phrase + "\n\n\nn");
+    EXPECT_EQ(run->Finish(), 0) << run->output();
+    EXPECT_EQ(translator.phrases(), std::vector<std::string>{phrase});
+    const std::string& out = run->output();
+    const std::string kLanguageLines =
+        "\nIngl\xc3\xaas\nPortugu\xc3\xaas\nEspanhol\nFranc\xc3\xaas\nItaliano\nAlem\xc3\xa3o\n";
+    EXPECT_NE(out.find("original com as setas: " + kLanguageLines + "Portugu\xc3\xaas\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("destino com as setas: " + kLanguageLines + "Ingl\xc3\xaas\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("o destino: \nL - Linhas na tela\nA - Arquivo\nT - \xc3\x81rea de "
+                       "transfer\xc3\xaancia\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Tecle a frase:\n" + phrase + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Editore a resposta.\n[" + phrase + "]\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("  "), std::string::npos) << out;  // no padding anywhere
+    EXPECT_EQ(out.find("Desistiu"), std::string::npos) << out;
+    EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
+  }
+}
+
+// Waiting for Enter after the usage or after the voice data's error, with standard input at
+// its end or not open: the program ends as if its window were closed, with the exit status of
+// what failed.
+TEST_F(TessaronProgramTest, AFailedStartKeepsItsExitStatusAtTheEndOfInput) {
+  for (Input input : {Input::kDevNull, Input::kClosed}) {
+    SCOPED_TRACE(input == Input::kDevNull ? "/dev/null" : "closed");
+    diphones_.clear();
+    auto usage = Start(UnusedPort(), {"pt"}, input);
+    ASSERT_TRUE(usage->started());
+    EXPECT_EQ(usage->Finish(), 2) << usage->output();
+    EXPECT_NE(usage->output().find("Tecle enter"), std::string::npos) << usage->output();
+
+    diphones_ = dir_ + "/no-such-directory";
+    auto no_voice = Start(UnusedPort(), {}, input);
+    ASSERT_TRUE(no_voice->started());
+    EXPECT_EQ(no_voice->Finish(), 1) << no_voice->output();
+    EXPECT_NE(no_voice->output().find("Erro de inicializa\xc3\xa7\xc3\xa3o: 1"), std::string::npos)
+        << no_voice->output();
+  }
+}
+
+// Settings that name the local service's default address, where nothing answers: the program
+// starts the service beside it. A copy of the program in a folder of its own, beside no
+// service, a service that ends at once, or one that never listens: the user hears that the
+// translation service could not be started, and the program goes on to its menus.
+TEST_F(TessaronProgramTest, AnOwnServiceThatDoesNotStartIsHeard) {
+  const uint16_t kDefaultPort = 7654;
+  {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(kDefaultPort);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool in_use = connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(probe);
+    if (in_use) GTEST_SKIP() << "something listens on 127.0.0.1:7654";
+  }
+  std::filesystem::create_directories(dir_ + "/bin");
+  program_ = dir_ + "/bin/tessaron";
+  std::filesystem::copy_file(TESSARON_PROGRAM_BINARY, program_);
+  const std::string service = dir_ + "/bin/tessaron-translator";
+  static const struct {
+    const char* what;
+    const char* script;  // nullptr: no service program at all
+  } kCases[] = {
+      {"missing", nullptr},
+      {"ends at once", "#!/bin/sh\nexit 1\n"},
+      {"never listens", "#!/bin/sh\nexec sleep 60\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(service);
+    if (c.script != nullptr) {
+      std::ofstream(service) << c.script;
+      std::filesystem::permissions(service, std::filesystem::perms::owner_all);
+    }
+    auto run = Start(kDefaultPort, {}, Input::kDevNull);
+    ASSERT_TRUE(run->started());
+    EXPECT_EQ(run->Finish(), 0) << run->output();
+    const std::string& out = run->output();
+    const size_t heard = out.find("Não foi possível iniciar o serviço de tradução.");
+    EXPECT_NE(heard, std::string::npos) << out;
+    EXPECT_LT(heard, out.find("Selecione a língua original")) << out;
   }
 }
 
