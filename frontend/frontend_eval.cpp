@@ -9,6 +9,13 @@
 // (espeak-ng -v pt-br -q -x). The last line of the output reads
 //   words N accuracy A% per P% missing-units M
 // where M counts the words whose phonemes form a diphone missing from portug.dfn.
+//
+//   frontend-eval --prosody [FILE] [--data DIR] [--dfn PATH]
+//
+// speaks each sentence of FILE (by default the committed list of endings) as a question and
+// as a statement and prints, for each, the pitch at the end of its last vowel divided by the
+// median pitch of the sentence before its last word. It fails (status 1) when a question ends
+// below 1.1 or a statement at or above 1.0: that sentence's end has lost its melody.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,7 +27,9 @@
 #include "frontend/letters.h"
 #include "frontend/loaders.h"
 #include "frontend/normalise.h"
+#include "frontend/pipeline.h"
 #include "frontend/prosody.h"
+#include "frontend/sentence_melody.h"
 #include "frontend/transcribe.h"
 #include "tools/espeak_reference.h"
 #include "tools/g2p_compare.h"
@@ -33,9 +42,86 @@ struct Options {
   std::string reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
   std::string data = TESSARON_SOURCE_DATA "/ondinatts";
   std::string dfn = TESSARON_FRONTEND_DFN;
+  std::string endings = TESSARON_SOURCE_DATA "/ondinatts/eval_endings.txt";
   int errors = 0;
   bool all = false;
+  bool prosody = false;
 };
+
+constexpr double kQuestionRise = 1.1;   // a question's end over its body, at least
+constexpr double kStatementFall = 1.0;  // a statement's end over its body, below
+
+// The text followed by spaces up to `width` characters (UTF-8 counted by characters).
+std::string Padded(const std::string& utf8, size_t width) {
+  size_t chars = 0;
+  for (char c : utf8) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return utf8 + std::string(chars < width ? width - chars : 0, ' ');
+}
+
+struct Measured {
+  double ratio = 0;  // 0: the sentence has no melody to measure
+  std::string cell;  // the ratio, and the word it was heard on when that is not the last one
+};
+
+Measured Measure(const Tables& t, const std::string& sentence, const std::string& text) {
+  Measured m;
+  EndingPitch pitch;
+  if (!MeasureEndingPitch(TextToPhonemeLines(Utf8ToCp1252(text), t, 1.0, 1.0), &pitch)) {
+    m.cell = "none";
+    return m;
+  }
+  m.ratio = pitch.Ratio();
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", m.ratio);
+  m.cell = buffer;
+  std::string last = Cp1252ToUtf8(pitch.last_word);
+  if (!sentence.ends_with(last) && !sentence.ends_with(last + ".") &&
+      !sentence.ends_with(last + ")")) {
+    m.cell += " (" + last + ")";
+  }
+  return m;
+}
+
+// The table of sentence endings: each sentence's ratio as a question and as a statement, "!"
+// after a figure that fails and before its line. A figure is followed by the word it was
+// heard on when the sentence as written ends otherwise (a number or an abbreviation said
+// as words). The last line counts the failures.
+int RunProsody(const Tables& t, const std::string& file) {
+  std::string text;
+  if (!ReadWholeFile(file, &text)) {
+    std::fprintf(stderr, "frontend-eval: cannot read %s\n", file.c_str());
+    return 1;
+  }
+  std::printf("  %s %s %s %s\n", Padded("ending", 34).c_str(), Padded("sentence", 30).c_str(),
+              Padded("question", 20).c_str(), "statement");
+  int sentences = 0, questions_failed = 0, statements_failed = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    size_t equals = line.find(" = ");
+    if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+    std::string kind = line.substr(0, equals);
+    std::string sentence = line.substr(equals + 3);
+    // An abbreviation's full stop is also the statement's.
+    bool has_stop = sentence.ends_with(".");
+    Measured q = Measure(t, sentence, sentence + "?");
+    Measured s = Measure(t, sentence, has_stop ? sentence : sentence + ".");
+    bool q_ok = q.ratio >= kQuestionRise;
+    bool s_ok = s.ratio > 0 && s.ratio < kStatementFall;
+    questions_failed += !q_ok;
+    statements_failed += !s_ok;
+    ++sentences;
+    std::printf("%s %s %s %s %s\n", q_ok && s_ok ? " " : "!", Padded(kind, 34).c_str(),
+                Padded(sentence, 30).c_str(), Padded(q.cell + (q_ok ? "" : " !"), 20).c_str(),
+                (s.cell + (s_ok ? "" : " !")).c_str());
+  }
+  std::printf("sentences %d questions-below-%.1f %d statements-at-or-above-%.1f %d\n", sentences,
+              kQuestionRise, questions_failed, kStatementFall, statements_failed);
+  return questions_failed + statements_failed == 0 ? 0 : 1;
+}
 
 // Our phoneme names in the notation the comparison reads: stressed vowels in capitals,
 // "^" for closed e and o, "~" for nasals, x and j for the postalveolars.
@@ -78,12 +164,16 @@ int Run(int argc, char** argv) {
       opt.errors = std::atoi(value().c_str());
     } else if (a == "--all") {
       opt.all = true;
+    } else if (a == "--prosody") {
+      opt.prosody = true;
     } else if (!a.empty() && a[0] != '-') {
       opt.words = a;
+      opt.endings = a;
       own_list = true;
     } else {
       std::fprintf(stderr,
-                   "usage: frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]\n");
+                   "usage: frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]\n"
+                   "       frontend-eval --prosody [FILE] [--data DIR] [--dfn PATH]\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -96,6 +186,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "frontend-eval: cannot load the data in %s\n", opt.data.c_str());
     return 1;
   }
+  if (opt.prosody) return RunProsody(t, opt.endings);
   std::string text;
   if (!ReadWholeFile(opt.words, &text)) {
     std::fprintf(stderr, "frontend-eval: cannot read %s\n", opt.words.c_str());

@@ -25,6 +25,16 @@ std::string_view ReadWord(std::string_view text, size_t* p) {
   return text.substr(start, *p - start);
 }
 
+// The end of the text (0) or of a line.
+bool EndsLine(char next) { return next == '\0' || next == '\n' || next == '\r' || next == '\t'; }
+
+// A full stop followed by this ends a word or a sentence; before anything else
+// ("ola.mundo", "1.0000") it is read as "ponto".
+bool EndsAtStop(char next) {
+  return EndsLine(next) || next == ' ' || next == '!' || next == ')' || next == ',' ||
+         next == ':' || next == ';' || next == '?';
+}
+
 bool HasNoVowel(std::string_view word) {
   for (char c : word) {
     if (c != '-' && !IsConsonantLetter(static_cast<unsigned char>(c))) return false;
@@ -134,9 +144,11 @@ std::string NormaliseText(std::string_view typeset, const std::vector<Abbreviati
     } else if (IsLetter(uc)) {
       std::string_view word = ReadWord(text, &p);
       const std::string* expansion = at(p) == '.' ? FindAbbreviation(word, abbreviations) : nullptr;
-      if (expansion != nullptr && at(p + 1) == ' ') {
+      if (expansion != nullptr && EndsAtStop(at(p + 1))) {
         out += *expansion;
-        ++p;
+        // The stop is the abbreviation's; at the end of the text or a line it is the
+        // sentence's too, and stays.
+        if (!EndsLine(at(p + 1))) ++p;
       } else if (expansion == nullptr && HasNoVowel(word)) {
         out += Spelled(word);
       } else {
@@ -145,7 +157,7 @@ std::string NormaliseText(std::string_view typeset, const std::vector<Abbreviati
     } else if (text.substr(p).starts_with("...")) {
       out += "... ";
       p += 3;
-    } else if (c == '.' && p + 1 < text.size() && at(p + 1) != ' ') {
+    } else if (c == '.' && !EndsAtStop(at(p + 1))) {
       out += " ponto ";
       ++p;
     } else if (IsKeptMark(c)) {

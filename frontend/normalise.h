@@ -15,7 +15,10 @@ namespace tessaron::frontend {
 // cp1252 in and out. Typographic marks are read as the plain ones (PlainMarks,
 // base/cp1252.h) and the letters S, Z and Y with caron or dieresis, OE and f with hook as
 // plain letters, so typeset text sounds as its plain form does. The output grows at most by
-// a fixed factor of the input.
+// a fixed factor of the input. An abbreviation is expanded when its full stop is followed by
+// white space, a mark (",", "?", ")" ...) or the end of the text; at the end of the text or
+// of a line the stop stays to end the sentence too. A full stop before anything else (a
+// letter, a digit) is read "ponto".
 std::string NormaliseText(std::string_view text, const std::vector<Abbreviation>& abbreviations);
 
 // The expansion of the first abbreviation whose key equals the upper-cased word, or nullptr.

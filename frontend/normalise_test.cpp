@@ -33,10 +33,16 @@ TEST_F(NormaliseTest, Table) {
       {"CPF", " sêpêéfe"},
       {"h-t", "agátraçotê"},
       {"BR. 101", "rodovia cento e um "},
-      {"BR.", "BR."},                 // a key before a closing dot stays a word, not spelled
+      // A key before the closing full stop is expanded, and the stop stays to end the
+      // sentence; before a mark the stop is the key's alone.
+      {"BR.", "rodovia."},
+      {"o Dr.\r\nSr. Silva", "o Doutor.Senhor Silva"},
+      {"Dr.? Sr., Dr.)", "Doutor? Senhor, Doutor)"},
+      {"BR.101", "BR ponto cento e um "},
       {"Dr. Silva", "Doutor Silva"},  // the first of two equal keys wins
       {"ola.mundo", "ola ponto mundo"},
       {"fim.", "fim."},
+      {"fim.\r\noutro.) ok.\t", "fim.outro.) ok."},  // a stop before a line break or a mark
       {"Ah...", "Ah... "},
       {"?", "interrogação"},
       {"5", "cinco"},

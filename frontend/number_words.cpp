@@ -180,6 +180,13 @@ std::string NumberAt(std::string_view text, size_t* pos, bool run_has_hyphen) {
   std::string_view rest = text.substr(p);
   if (rest.empty() || rest[0] == ' ') return prefix + CardinalWords(value);
   auto ordinal = [&](char gender, size_t length, bool plural) {
+    // The full stop of "1o." that ends the text or a line also ends its sentence, so it is
+    // left there to be read as such.
+    size_t after = p + length;
+    if (text[after - 1] == '.' && (after == text.size() || text[after] == '\n' ||
+                                   text[after] == '\r' || text[after] == '\t')) {
+      --length;
+    }
     *pos = p + length;
     return OrdinalWords(gender, value) + (plural ? "s" : "");
   };

@@ -20,7 +20,8 @@ std::string OrdinalWords(char gender, uint64_t value);
 // The words of the number that starts at text[*pos] (a digit), moving *pos past what was
 // read: a run of digits and hyphens is spelled digit by digit, at most fifteen digits make
 // one value, "." before exactly three digits separates thousands, and º ª o. a. os. as.
-// after the digits make it an ordinal.
+// after the digits make it an ordinal. The full stop of an ordinal that ends the text or a
+// line is left unread: it ends the sentence too.
 std::string NumberAt(std::string_view text, size_t* pos);
 
 // The end of the run of digits and hyphens that starts at pos, and whether it holds a

@@ -77,7 +77,8 @@ TEST(NumberAtTest, ReadsOneNumberAndMovesPast) {
       {"555-1234", " cinco cinco cinco traço um dois três quatro", 8},
       {"1º", "primeiro", 2},
       {"2ª", "segunda", 2},
-      {"3os.", "terceiros", 4},
+      {"3os.", "terceiros", 3},  // the text's last full stop is left to end the sentence
+      {"3o.\r\n", "terceiro", 2},
       {"4as. x", "quartas", 4},
       {"5o. andar", "quinto", 3},
       {"70ª", "septuagésima", 3},

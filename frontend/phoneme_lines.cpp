@@ -23,6 +23,64 @@ int TableDuration(const Tables& tables, const std::string& name) {
   return 100;
 }
 
+bool IsHeader(const std::string& line) {
+  return line.size() >= 5 && line[0] == ';' && line[4] == '|';
+}
+
+// A header of a word rather than of a mark or a sentence boundary.
+bool IsWordHeader(const std::string& line) {
+  return IsHeader(line) && line.size() > 5 && IsLetter(static_cast<unsigned char>(line[5]));
+}
+
+// The phoneme name of a phoneme line, without the stress mark and the mark 0xA8.
+std::string_view Bare(std::string_view line) {
+  if (!line.empty() && line[0] == '>') line.remove_prefix(1);
+  if (!line.empty() && line[0] == '\xA8') line.remove_prefix(1);
+  return line;
+}
+
+// Whether a pause comes (or the utterance ends) before the next word, from line j on. A
+// mark that makes no pause, such as the hyphen of a compound, does not end a phrase.
+bool PauseFollows(const std::vector<std::string>& in, size_t j) {
+  for (; j < in.size(); ++j) {
+    if (in[j].empty()) continue;
+    if (IsWordHeader(in[j])) return false;
+    if (!IsHeader(in[j])) return true;
+  }
+  return true;
+}
+
+// Where a word's melody falls, found before its first phoneme is output.
+struct WordPlan {
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t stress = kNone;  // an unmarked phrase-final word's stressed phoneme
+  size_t end = kNone;     // the phoneme that takes the word's end point
+};
+
+// The word whose phoneme lines start at `first` and run to an empty line or a header.
+WordPlan PlanWord(const std::vector<std::string>& in, size_t first) {
+  constexpr size_t kNone = WordPlan::kNone;
+  size_t marked = kNone, first_vowel = kNone, last_vowel = kNone, last = kNone;
+  size_t j = first;
+  for (; j < in.size() && !in[j].empty() && !IsHeader(in[j]); ++j) {
+    if (in[j][0] == '>' && marked == kNone) marked = j;
+    std::string_view name = Bare(in[j]);
+    if (name.empty()) continue;
+    last = j;
+    if (CarriesMelody(name)) {
+      if (first_vowel == kNone) first_vowel = j;
+      last_vowel = j;
+    }
+  }
+  WordPlan plan;
+  size_t stress = marked;
+  if (stress == kNone && PauseFollows(in, j)) stress = plan.stress = first_vowel;
+  if (stress != kNone && last != kNone) {
+    plan.end = last_vowel != kNone && last_vowel >= stress ? last_vowel : last;
+  }
+  return plan;
+}
+
 class LineBuilder {
  public:
   LineBuilder(const Tables& tables, double duration_factor, double pitch_factor, size_t lines)
@@ -32,24 +90,29 @@ class LineBuilder {
 
   void Add(const std::vector<std::string>& in, size_t i) {
     const std::string& raw = in[i];
-    bool last_of_word = i + 1 == in.size() || in[i + 1].empty();
     if (raw.empty()) {
       lengthening_ = 100;
       current_.clear();
+      planned_ = false;
       out_.push_back("");
       return;
     }
-    if (raw[0] == ';' && raw.size() >= 5 && raw[4] == '|') {
+    if (IsHeader(raw)) {
       code_ = raw.substr(1, 3);
       std::string header = ";" + raw.substr(5);
       word_length_ = static_cast<int>(header.size());
       melody_ = 0;
+      planned_ = false;
       Emit(std::move(header));
       return;
     }
+    if (!planned_) {
+      plan_ = PlanWord(in, i);
+      planned_ = true;
+    }
     std::string_view line = raw;
-    if (line[0] == '>') {
-      line.remove_prefix(1);
+    if (line[0] == '>' || i == plan_.stress) {
+      if (line[0] == '>') line.remove_prefix(1);
       if (!line.empty() && line[0] == '\xA8') line.remove_prefix(1);
       lengthening_ = 145;
       melody_ = 2;
@@ -89,30 +152,37 @@ class LineBuilder {
     if (!(scaled >= 0)) scaled = 0;  // also catches NaN
     if (scaled > kMaxScaled) scaled = kMaxScaled;
     std::string out = name + " " + std::to_string(static_cast<long>(scaled) / 100);
-    AddPitchPoint(&out, last_of_word);
+    AddPitchPoints(&out, i == plan_.end);
     Emit(std::move(out));
   }
 
   std::vector<std::string> Take() { return std::move(out_); }
 
  private:
-  void AddPitchPoint(std::string* line, bool last_of_word) {
-    int digit_index;
-    int position;
+  // The word's first point, or its stress point, as the melody state says, and its end
+  // point when this phoneme ends the word's melody; two points share the phoneme.
+  void AddPitchPoints(std::string* line, bool word_end) {
+    int digit_index = -1;
+    int position = 50;
     if (melody_ == 0) {
       digit_index = 0;
-      position = 50;
       melody_ = 1;
     } else if (melody_ == 2) {
       digit_index = 1;
       position = 80;
       melody_ = 3;
-    } else if (melody_ == 3 && last_of_word) {
-      digit_index = 2;
-      position = 50;
-    } else {
-      return;
     }
+    if (digit_index >= 0 && word_end) {
+      AddPoint(line, digit_index, 30);
+      AddPoint(line, 2, 90);
+    } else if (digit_index >= 0) {
+      AddPoint(line, digit_index, position);
+    } else if (word_end) {
+      AddPoint(line, 2, 50);
+    }
+  }
+
+  void AddPoint(std::string* line, int digit_index, int position) {
     char digit = code_.size() > static_cast<size_t>(digit_index) ? code_[digit_index] : '5';
     if (digit < '0' || digit > '9') return;
     int value = tables_.pitch_table[digit - '0'];
@@ -150,6 +220,8 @@ class LineBuilder {
   int lengthening_ = 100;
   int melody_ = 0;
   int word_length_ = 0;
+  WordPlan plan_;
+  bool planned_ = false;
   std::string previous_ = "_";
   std::string current_;
   std::string pair_;  // reused for diphone look-ups
@@ -157,6 +229,10 @@ class LineBuilder {
 };
 
 }  // namespace
+
+bool CarriesMelody(std::string_view phoneme) {
+  return !phoneme.empty() && std::string_view("aeiouyw").find(phoneme[0]) != std::string_view::npos;
+}
 
 std::vector<std::string> BuildPhonemeLines(const std::vector<std::string>& phonemes,
                                            const Tables& tables, double duration_factor,

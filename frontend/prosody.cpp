@@ -17,6 +17,8 @@ std::string KeyClass(std::string_view word, const std::vector<TChave>& keys) {
   return klass;
 }
 
+constexpr std::string_view kClosingBracket = "))";
+
 std::string ClassOf(const std::string& line) { return line.size() < 2 ? "" : line.substr(1, 2); }
 
 }  // namespace
@@ -60,7 +62,11 @@ std::vector<std::string> AssignProsodyCodes(const std::vector<std::string>& word
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string previous = i > 0 ? ClassOf(*lines[i - 1]) : "";
     std::string current = ClassOf(*lines[i]);
-    std::string next = i + 1 < lines.size() ? ClassOf(*lines[i + 1]) : "";
+    // A closing bracket is looked past, so that the word it closes still sees the mark
+    // that ends the sentence: "(amanhã)?" rises like "amanhã?".
+    size_t n = i + 1;
+    while (n < lines.size() && ClassOf(*lines[n]) == kClosingBracket) ++n;
+    std::string next = n < lines.size() ? ClassOf(*lines[n]) : "";
     std::string code = "555";
     if (matching) {
       for (const TProsodia& p : patterns) {

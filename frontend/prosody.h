@@ -20,7 +20,8 @@ std::vector<std::string> BuildWordList(std::string_view text, const std::vector<
 // Lines "ddd|text", one per non-empty word-list line. With matching off, or when no
 // pattern fits, the code is "555"; a code "?xy" takes as its first digit the last digit
 // of the previous code. A code of another length is cut or filled with "5" to three
-// characters.
+// characters. The next line's class is that of the first line after it that is not a
+// closing bracket.
 std::vector<std::string> AssignProsodyCodes(const std::vector<std::string>& word_list,
                                             const std::vector<TProsodia>& patterns, bool matching);
 

@@ -4,6 +4,8 @@
 
 #include "frontend/loaders.h"
 #include "frontend/phoneme_lines.h"
+#include "frontend/pipeline.h"
+#include "frontend/sentence_melody.h"
 #include "frontend/text_testing.h"
 
 namespace tessaron::frontend {
@@ -55,6 +57,15 @@ TEST(AssignProsodyCodesTest, Table) {
   }
 }
 
+TEST(AssignProsodyCodesTest, ClosingBracketIsLookedPast) {
+  Tables t;
+  ASSERT_TRUE(
+      ParseProsody(C("[DURAÇÃO]\n[CHAVES]\n[PROSÓDIA]\n|XX|?? = 548\n|XX| = ?64\n"), &t, nullptr));
+  EXPECT_EQ(U(AssignProsodyCodes({"[--]", "[((](", "[XX]hoje", "[))])", "[??]?", "[--]"},
+                                 t.patterns, true)),
+            (Lines{"555|", "555|(", "548|hoje", "555|)", "555|?", "555|"}));
+}
+
 class PhonemeLinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,16 +81,53 @@ class PhonemeLinesTest : public ::testing::Test {
 };
 
 TEST_F(PhonemeLinesTest, StressedPhonemeIsLengthenedAndPitched) {
-  EXPECT_EQ(Build({";555|a", ">a", ""}, 0.8), (Lines{";a", "a 116 80 230", ""}));
+  EXPECT_EQ(Build({";555|aa", ">a", "a", ""}, 0.8),
+            (Lines{";aa", "a 116 80 230", "a 116 50 230", ""}));
 }
 
 TEST_F(PhonemeLinesTest, ThreePitchPointsPerWord) {
   EXPECT_EQ(Build({";361|aba", "a", ">b", "a", ""}),
             (Lines{";aba", "a 100 50 230", "b 145 80 276", "a 145 50 184", ""}));
-  // an unstressed word gets only the first point; digit 0 of the table gives none
-  EXPECT_EQ(Build({";055|ab", "a", "b", ""}), (Lines{";ab", "a 100", "b 100", ""}));
+  // an unstressed word inside a phrase gets only the first point; digit 0 of the table
+  // gives none
+  EXPECT_EQ(Build({";055|ab", "a", "b", "", ";555|b", "b", ""}),
+            (Lines{";ab", "a 100", "b 100", "", ";b", "b 100 50 230", ""}));
   // the stressed first phoneme takes the second digit
-  EXPECT_EQ(Build({";765|ab", ">a", "b", ""}), (Lines{";ab", "a 145 80 276", "b 145 50 230", ""}));
+  EXPECT_EQ(Build({";765|aba", ">a", "b", "a", ""}),
+            (Lines{";aba", "a 145 80 276", "b 145", "a 145 50 230", ""}));
+}
+
+// The end point goes where it is heard: on the word's last vowel, which takes both points
+// when it is also the stressed one or the only one, and a word that ends a phrase has one.
+TEST_F(PhonemeLinesTest, EveryWordEndingCarriesItsEndPoint) {
+  static const struct {
+    const char* what;
+    Lines in, out;
+  } kCases[] = {
+      {"stressed last phoneme",
+       {";361|ba", "b", ">a", ""},
+       {";ba", "b 100 50 230", "a 145 30 276 90 184", ""}},
+      {"stressed one-phoneme word", {";555|a", ">a", ""}, {";a", "a 145 30 230 90 230", ""}},
+      {"consonant after the stressed vowel",
+       {";361|ab", ">a", "b", ""},
+       {";ab", "a 145 30 276 90 184", "b 145", ""}},
+      {"consonants after the last vowel",
+       {";361|abab", ">a", "b", "a", "b", ""},
+       {";abab", "a 145 80 276", "b 145", "a 145 50 184", "b 145", ""}},
+      {"unstressed word before a mark",
+       {";361|ba", "b", "a", "", ";555|,", "_,", ";555|", "__", ""},
+       {";ba", "b 100 50 230", "a 145 30 276 90 184", "", ";,", "_ 200 50 230", ";", "_ 300 50 230",
+        ""}},
+      {"unstressed word at the end", {";361|a", "a", ""}, {";a", "a 145 30 276 90 184", ""}},
+      {"unstressed word inside a phrase",
+       {";361|ba", "b", "a", "", ";555|a", ">a", ""},
+       {";ba", "b 100 50 230", "a 100", "", ";a", "a 145 30 230 90 230", ""}},
+      {"unstressed word before a hyphen",
+       {";361|ba", "b", "a", "", ";555|-", "", ";555|b", "b", ""},
+       {";ba", "b 100 50 230", "a 100", "", ";-", "", ";b", "b 100 50 230", ""}},
+      {"unstressed word without a vowel", {";361|b", "b", ""}, {";b", "b 100 50 230", ""}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Build(c.in), c.out) << c.what;
 }
 
 TEST_F(PhonemeLinesTest, LongWordsAreShortenedBeforeTheStress) {
@@ -92,7 +140,7 @@ TEST_F(PhonemeLinesTest, LongWordsAreShortenedBeforeTheStress) {
       {";555|abcdefghij", "a 72 50 230"},     // 10 letters: 90 %
   };
   for (const auto& c : kCases) {
-    Lines out = Build({c.header, "a", ">b", ""}, 0.8);
+    Lines out = Build({c.header, "a", ">b", "a", ""}, 0.8);
     ASSERT_GE(out.size(), 3u);
     EXPECT_EQ(out[1], c.first) << c.header;
     EXPECT_EQ(out[2], "b 116 80 230") << c.header;  // the stressed one keeps its length
@@ -103,9 +151,9 @@ TEST_F(PhonemeLinesTest, LengtheningLastsUntilTheWordEndsOrAMarkedPhoneme) {
   EXPECT_EQ(Build({";555|abab", ">a", "b",
                    "\xA8"
                    "a",
-                   "b", "", ";555|a", "a", ""}),
-            (Lines{";abab", "a 145 80 230", "b 145", "a 100", "b 100 50 230", "", ";a",
-                   "a 100 50 230", ""}));
+                   "b", "", ";555|a", "a", "", ";555|b", "b", ""}),
+            (Lines{";abab", "a 145 80 230", "b 145", "a 100 50 230", "b 100", "", ";a",
+                   "a 100 50 230", "", ";b", "b 100 50 230", ""}));
 }
 
 TEST_F(PhonemeLinesTest, Pauses) {
@@ -125,6 +173,68 @@ TEST_F(PhonemeLinesTest, HostileInputStaysBounded) {
   Lines out =
       Build({";9x|?", "_ 99999999999999", "_ -5", "_ abc", ">", ">\xA8", "a", ""}, 1e300, -1e300);
   for (const std::string& line : out) EXPECT_LT(line.size(), 60u) << line;
+}
+
+// The voice's own data: whatever the last word's ending, a question ends clearly above the
+// sentence's usual pitch and a statement below it, on the last word as it is spoken.
+class SentenceEndingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string d = TESSARON_FRONTEND_SOURCE_DATA;
+    ASSERT_TRUE(
+        LoadRules(d + "/portug.nrl", &t_) && LoadExceptions(d + "/portug.exc", &t_, nullptr) &&
+        LoadAbbreviations(d + "/portug.abr", &t_, nullptr) &&
+        LoadProsody(d + "/portug.pro", &t_, nullptr) && LoadDiphones(TESSARON_FRONTEND_DFN, &t_));
+  }
+  Tables t_;
+};
+
+TEST_F(SentenceEndingTest, QuestionsRiseAndStatementsFall) {
+  static const struct {
+    const char* ending;
+    const char* sentence;  // without its final mark, unless an abbreviation's stop ends it
+    const char* last_word;
+  } kCases[] = {
+      {"oral vowel after the stress", "Ela comprou um bolo", "bolo"},
+      {"oral vowel stressed at the end", "O menino tomou café", "café"},
+      {"closed vowel stressed at the end", "Ele chamou você", "você"},
+      {"nasal a at the end", "Ele volta amanhã", "amanhã"},
+      {"nasal a at the end", "Ela comeu a maçã", "maçã"},
+      {"nasal i at the end", "Chegamos ao fim", "fim"},
+      {"nasal o at the end", "O bolo estava bom", "bom"},
+      {"oral diphthong", "Ela perdeu o chapéu", "chapéu"},
+      {"nasal diphthong", "Ele chamou o irmão", "irmão"},
+      {"nasal diphthong", "Está tudo bem", "bem"},
+      {"final l", "Ele comprou papel", "papel"},
+      {"final r", "Ele quer falar", "falar"},
+      {"final s or z", "Ele viu a luz", "luz"},
+      {"final s after the stress", "Ela comprou os bolos", "bolos"},
+      {"final x", "Ele machucou o tórax", "tórax"},
+      {"word without stress", "Ele disse que não", "não"},
+      {"word without stress", "Ele sabe que é", "é"},
+      {"pronoun", "Quem chegou fui eu", "eu"},
+      {"final number", "Ele tem 3", "três"},
+      {"final number", "Ele tem 21", "um"},
+      {"ordinal", "Ele chegou em 1o.", "primeiro"},
+      {"abbreviation", "Ele chamou o Dr.", "Doutor"},
+      {"abbreviation", "Comprei frutas, pão etc.", "etcétera"},
+      {"spelled letters", "Ele tomou vitamina C", "sê"},
+      {"closing bracket", "Ele volta (amanhã)", "amanhã"},
+  };
+  for (const auto& c : kCases) {
+    std::string sentence = c.sentence;
+    bool has_stop = sentence.ends_with(".");
+    for (const std::string& text : {sentence + "?", has_stop ? sentence : sentence + "."}) {
+      EndingPitch pitch;
+      ASSERT_TRUE(MeasureEndingPitch(TextToPhonemeLines(C(text), t_, 1.0, 1.0), &pitch)) << text;
+      EXPECT_EQ(U(pitch.last_word), c.last_word) << c.ending << ": " << text;
+      if (text.ends_with("?")) {
+        EXPECT_GE(pitch.Ratio(), 1.1) << c.ending << ": " << text;
+      } else {
+        EXPECT_LT(pitch.Ratio(), 1.0) << c.ending << ": " << text;
+      }
+    }
+  }
 }
 
 }  // namespace
