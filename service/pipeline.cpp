@@ -79,6 +79,31 @@ std::vector<pid_t> Pipeline::StagePids() {
   return pids_;
 }
 
+bool Pipeline::Running() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return !pids_.empty();
+}
+
+void Pipeline::Retire(int grace_ms) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (pids_.empty()) return;
+  // With its input closed the first stage flushes and ends, which closes the input of the
+  // next, and so on down the pipeline.
+  CloseFd(&to_first_);
+  CloseFd(&from_last_);
+  const int64_t deadline = MonotonicMs() + grace_ms;
+  for (;;) {
+    bool running = false;
+    for (pid_t& pid : pids_) {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) pid = -1;
+      running = running || pid > 0;
+    }
+    if (!running || MonotonicMs() >= deadline) break;
+    usleep(5000);
+  }
+  Stop();  // kills and reaps what is left
+}
+
 bool Pipeline::Start() {
   if (stages_.empty()) return false;
   std::vector<std::string> env = ChildEnvironment();

@@ -45,6 +45,15 @@ class Pipeline final {
   // shutting down.
   void Interrupt();
 
+  // Ends the stages cleanly: their input is closed, so each finishes and exits, and those
+  // still running after `grace_ms` are killed. Waits for a request in progress. The next
+  // Translate starts fresh stages.
+  void Retire(int grace_ms = 500);
+
+  // True while the stages run (they may have died since the last request).
+  bool Running();
+  size_t stage_count() const { return stages_.size(); }
+
   // The stages' process ids while running (empty when stopped). For tests.
   std::vector<pid_t> StagePids();
 

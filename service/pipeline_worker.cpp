@@ -1,11 +1,18 @@
 #include "service/pipeline_worker.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "base/monotonic_time.h"
 
 namespace tessaron {
 
-PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options)
-    : options_(options), pipeline_(std::move(stages), options.start_timeout_ms) {
+PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options,
+                               StartHook before_start)
+    : options_(options),
+      before_start_(std::move(before_start)),
+      pipeline_(std::move(stages), options.start_timeout_ms) {
+  last_used_ms_ = MonotonicMs();
   thread_ = std::thread([this] { Work(); });
 }
 
@@ -32,27 +39,81 @@ bool PipelineWorker::Submit(PipelineJob job) {
   return true;
 }
 
+void PipelineWorker::RequestRetire() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    retire_requested_ = true;
+  }
+  warm_stages_ = 0;
+  ready_.notify_one();
+}
+
+bool PipelineWorker::Busy() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return running_job_ || !queue_.empty();
+}
+
 int PipelineWorker::TimeoutMs(size_t bytes) const {
   int64_t ms = options_.base_timeout_ms + static_cast<int64_t>(bytes) * options_.per_byte_us / 1000;
   return static_cast<int>(std::min<int64_t>(ms, 600000));
 }
 
+std::optional<PipelineJob> PipelineWorker::Next(bool* retire) {
+  *retire = false;
+  std::unique_lock<std::mutex> lock(mu_);
+  for (;;) {
+    if (stopping_) return std::nullopt;
+    if (!queue_.empty()) {
+      // Wanted again: whoever asked for the retirement must look elsewhere.
+      retire_requested_ = false;
+      running_job_ = true;
+      return std::move(*queue_.Pop());
+    }
+    if (retire_requested_) {
+      retire_requested_ = false;
+      *retire = true;
+      return std::nullopt;
+    }
+    const bool warm = pipeline_.Running();
+    if (warm && options_.idle_ms > 0) {
+      const int64_t left = last_used_ms_ + options_.idle_ms - MonotonicMs();
+      if (left <= 0) {
+        *retire = true;
+        return std::nullopt;
+      }
+      ready_.wait_for(lock, std::chrono::milliseconds(left));
+    } else {
+      ready_.wait(lock);
+    }
+  }
+}
+
 void PipelineWorker::Work() {
   for (;;) {
-    PipelineJob job;
-    {
-      std::unique_lock<std::mutex> lock(mu_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) break;
-      job = std::move(*queue_.Pop());
-    }
-    if (job.abandoned && job.abandoned()) {
-      job.done(PipelineResult::kFailed, "");
+    bool retire = false;
+    std::optional<PipelineJob> next = Next(&retire);
+    if (retire) {
+      warm_stages_ = 0;
+      pipeline_.Retire();
       continue;
     }
-    std::string output;
-    PipelineResult result = pipeline_.Translate(job.input, TimeoutMs(job.input.size()), &output);
-    job.done(result, std::move(output));
+    if (!next) break;  // stopping
+    PipelineJob job = std::move(*next);
+    if (job.abandoned && job.abandoned()) {
+      job.done(PipelineResult::kFailed, "");
+    } else {
+      if (!pipeline_.Running()) {
+        warm_stages_ = pipeline_.stage_count();
+        if (before_start_) before_start_(this, pipeline_.stage_count());
+      }
+      std::string output;
+      PipelineResult result = pipeline_.Translate(job.input, TimeoutMs(job.input.size()), &output);
+      warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
+      last_used_ms_ = MonotonicMs();
+      job.done(result, std::move(output));
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    running_job_ = false;
   }
   // Shutting down: nobody else will serve what still waits.
   std::unique_lock<std::mutex> lock(mu_);
