@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace tessaron {
@@ -96,6 +99,30 @@ TEST(PipelineTest, InterruptEndsTheWaitAtOnce) {
   EXPECT_EQ(pipeline.Translate("x", 20000, &out), PipelineResult::kFailed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   interrupter.join();
+}
+
+// Retired stages see their input end and exit by themselves (the shell writes its mark only
+// after sed has finished); the next request starts fresh ones.
+TEST(PipelineTest, RetireEndsTheStagesCleanlyAndTheNextRequestStartsThem) {
+  const std::string mark = ::testing::TempDir() + "tessaron-retired-" + std::to_string(getpid());
+  std::remove(mark.c_str());
+  Pipeline pipeline({{"sh", "-c", "sed -u -z s/um/dois/; echo ended > '" + mark + "'"}});
+  std::string out;
+  ASSERT_EQ(pipeline.Translate("um", 5000, &out), PipelineResult::kOk);
+  std::vector<pid_t> before = pipeline.StagePids();
+  ASSERT_TRUE(pipeline.Running());
+  pipeline.Retire(/*grace_ms=*/5000);
+  EXPECT_FALSE(pipeline.Running());
+  EXPECT_TRUE(pipeline.StagePids().empty());
+  std::ifstream ended(mark);
+  std::string word;
+  EXPECT_TRUE(ended >> word) << "the stage was killed, not ended";
+  EXPECT_EQ(word, "ended");
+  ASSERT_EQ(pipeline.Translate("um", 5000, &out), PipelineResult::kOk);
+  EXPECT_EQ(out, "dois");
+  EXPECT_NE(pipeline.StagePids(), before);
+  pipeline.Retire();
+  std::remove(mark.c_str());
 }
 
 TEST(PipelineTest, FailuresAreReported) {

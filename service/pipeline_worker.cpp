@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <chrono>
 
-#include "base/monotonic_time.h"
-
 namespace tessaron {
+namespace {
+
+int64_t NowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+}  // namespace
 
 PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options,
                                StartHook before_start)
     : options_(options),
       before_start_(std::move(before_start)),
       pipeline_(std::move(stages), options.start_timeout_ms) {
-  last_used_ms_ = MonotonicMs();
+  last_used_ns_ = NowNs();
   thread_ = std::thread([this] { Work(); });
 }
 
@@ -76,12 +79,12 @@ std::optional<PipelineJob> PipelineWorker::Next(bool* retire) {
     }
     const bool warm = pipeline_.Running();
     if (warm && options_.idle_ms > 0) {
-      const int64_t left = last_used_ms_ + options_.idle_ms - MonotonicMs();
+      const int64_t left = last_used_ns_ + options_.idle_ms * int64_t{1000000} - NowNs();
       if (left <= 0) {
         *retire = true;
         return std::nullopt;
       }
-      ready_.wait_for(lock, std::chrono::milliseconds(left));
+      ready_.wait_for(lock, std::chrono::nanoseconds(left));
     } else {
       ready_.wait(lock);
     }
@@ -109,7 +112,7 @@ void PipelineWorker::Work() {
       std::string output;
       PipelineResult result = pipeline_.Translate(job.input, TimeoutMs(job.input.size()), &output);
       warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
-      last_used_ms_ = MonotonicMs();
+      last_used_ns_ = NowNs();
       job.done(result, std::move(output));
     }
     std::lock_guard<std::mutex> lock(mu_);

@@ -70,7 +70,8 @@ class PipelineWorker final {
   // start, not yet asked to retire.
   size_t WarmStages() const { return warm_stages_; }
   bool Busy();                   // a job waits or runs
-  int64_t LastUsedMs() const { return last_used_ms_; }  // on the MonotonicMs clock
+  // When the last job ended (or the worker was made), in steady-clock nanoseconds.
+  int64_t LastUsedNs() const { return last_used_ns_; }
 
   // Cuts the job in progress short, does the waiting ones with kFailed and ends the thread;
   // later jobs are refused. Other workers may still Submit meanwhile.
@@ -85,7 +86,7 @@ class PipelineWorker final {
   const StartHook before_start_;
   Pipeline pipeline_;
   std::atomic<size_t> warm_stages_{0};
-  std::atomic<int64_t> last_used_ms_{0};
+  std::atomic<int64_t> last_used_ns_{0};
   std::mutex mu_;
   std::condition_variable ready_;
   FairQueue<PipelineJob> queue_;

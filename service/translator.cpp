@@ -81,7 +81,7 @@ void Translator::MakeRoom(PipelineWorker* starting, size_t stages) {
     if (!worker->Busy()) idle.push_back(worker.get());
   }
   std::sort(idle.begin(), idle.end(), [](PipelineWorker* a, PipelineWorker* b) {
-    return a->LastUsedMs() < b->LastUsedMs();
+    return a->LastUsedNs() < b->LastUsedNs();
   });
   for (PipelineWorker* worker : idle) {
     if (warm <= max_stages_) break;
