@@ -184,15 +184,22 @@ bool Pipeline::Alive() {
   return alive;
 }
 
-PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t max_output,
-                                  std::string* output) {
-  const std::string mark = "[tessaron " + std::to_string(++requests_) + "]";
-  std::string data(input);
-  data += mark;
-  data += '\0';
+PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, size_t first,
+                                  const std::vector<int>& timeouts_ms, size_t max_output,
+                                  const AnswerSink& sink, size_t* answered) {
+  *answered = 0;
+  std::vector<std::string> marks;
+  std::string data;
+  for (size_t i = first; i < inputs.size(); ++i) {
+    marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
+    data += inputs[i];
+    data += marks.back();
+    data += '\0';
+  }
   size_t written = 0;
   std::string received;
-  const int64_t deadline = MonotonicMs() + timeout_ms;
+  size_t scanned = 0;  // bytes of `received` known to hold no NUL
+  int64_t deadline = MonotonicMs() + timeouts_ms[first];
   char chunk[16384];
   for (;;) {
     int64_t left = deadline - MonotonicMs();
@@ -228,18 +235,20 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
         if (errno == EAGAIN || errno == EINTR) continue;
         return PipelineResult::kFailed;
       }
-      size_t old_size = received.size();
       received.append(chunk, n);
-      size_t nul = received.find('\0', old_size);
-      if (nul != std::string::npos) {
+      for (size_t nul; (nul = received.find('\0', scanned)) != std::string::npos;) {
         // A NUL without the end mark before it is a stage flushing at the end of its input:
         // one before it died, and the answer is cut.
+        const std::string& mark = marks[*answered];
         size_t end = received.rfind(mark, nul);
         if (end == std::string::npos) return PipelineResult::kFailed;
-        received.resize(end);
-        *output = std::move(received);
-        return PipelineResult::kOk;
+        sink(first + *answered, PipelineResult::kOk, received.substr(0, end));
+        received.erase(0, nul + 1);
+        scanned = 0;
+        if (++*answered == marks.size()) return PipelineResult::kOk;
+        deadline = MonotonicMs() + timeouts_ms[first + *answered];
       }
+      scanned = received.size();
       if (received.size() > max_output) return PipelineResult::kFailed;
     }
   }
@@ -247,34 +256,60 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
 
 PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::string* output,
                                    size_t max_output) {
-  std::lock_guard<std::mutex> lock(mu_);
+  PipelineResult result = PipelineResult::kFailed;
   output->clear();
-  for (int attempt = 0; attempt < 2 && !interrupted_; ++attempt) {
+  TranslateMany({input}, {timeout_ms},
+                [&](size_t, PipelineResult r, std::string text) {
+                  result = r;
+                  *output = std::move(text);
+                },
+                max_output);
+  return result;
+}
+
+void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
+                             const std::vector<int>& timeouts_ms, const AnswerSink& sink,
+                             size_t max_output) {
+  std::lock_guard<std::mutex> lock(mu_);
+  size_t done = 0;      // inputs handed to the sink
+  bool retried = false;  // the input at `done` has had its one more try
+  auto give_up = [&](size_t to, PipelineResult result) {
+    for (; done < to; ++done) sink(done, result, "");
+  };
+  while (done < inputs.size()) {
+    if (interrupted_) return give_up(inputs.size(), PipelineResult::kFailed);
     bool fresh = false;
     if (!Alive()) {
       Stop();
-      if (!Start()) return PipelineResult::kFailed;
+      if (!Start()) return give_up(inputs.size(), PipelineResult::kFailed);
       fresh = true;
       // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
       // an empty request tells when they are ready, so the text's own time bound can be short.
-      std::string ignored;
-      PipelineResult warm = Exchange("", start_timeout_ms_, max_output, &ignored);
+      size_t ignored = 0;
+      PipelineResult warm = Exchange({""}, 0, {start_timeout_ms_}, max_output,
+                                     [](size_t, PipelineResult, std::string) {}, &ignored);
       if (warm != PipelineResult::kOk) {
         Stop();
-        return warm;
+        return give_up(inputs.size(), warm);
       }
     }
-    PipelineResult result = Exchange(input, timeout_ms, max_output, output);
-    if (result == PipelineResult::kOk) return result;
-    output->clear();
+    size_t answered = 0;
+    PipelineResult result = Exchange(inputs, done, timeouts_ms, max_output, sink, &answered);
+    if (answered > 0) retried = false;
+    done += answered;
+    if (result == PipelineResult::kOk) return;
     // Whatever it was doing, a pipeline that failed a request is not trusted with the next.
     Stop();
     // A warm pipeline may have lost a stage since it was last looked at, or during this
     // request: that deserves one more try on fresh stages. A time-out does not: it would only
     // double the wait.
-    if (result == PipelineResult::kTimedOut || fresh) return result;
+    if (result == PipelineResult::kTimedOut || fresh || retried) {
+      give_up(done + 1, result);
+      retried = false;
+    } else {
+      retried = true;
+    }
   }
-  return PipelineResult::kFailed;
 }
 
 }  // namespace tessaron

@@ -80,6 +80,48 @@ TEST(PipelineTest, AStageKilledMidRequestNeverGivesACutAnswer) {
   EXPECT_NE(pipeline.StagePids(), before);  // answered by fresh stages
 }
 
+struct Answer {
+  size_t index;
+  PipelineResult result;
+  std::string output;
+  bool operator==(const Answer&) const = default;
+};
+
+// TranslateMany, collecting what reaches the sink.
+std::vector<Answer> Many(Pipeline& pipeline, const std::vector<std::string_view>& inputs,
+                         int timeout_ms = 5000) {
+  std::vector<Answer> answers;
+  pipeline.TranslateMany(inputs, std::vector<int>(inputs.size(), timeout_ms),
+                         [&](size_t i, PipelineResult result, std::string output) {
+                           answers.push_back({i, result, std::move(output)});
+                         });
+  return answers;
+}
+
+// Inputs sent together come back one answer each, in order, from the same warm stages; a
+// stage killed in the middle of them cuts no answer, and those after it are answered by
+// fresh stages.
+TEST(PipelineTest, InputsSentTogetherAreAnsweredInOrderEvenWhenAStageDies) {
+  Pipeline pipeline({FakeStage("0.1", "casa", "house"), FakeStage("0")});
+  ASSERT_EQ(Many(pipeline, {"casa"}), (std::vector<Answer>{{0, PipelineResult::kOk, "house"}}));
+  std::vector<pid_t> warm = pipeline.StagePids();
+  const std::vector<Answer> expected = {{0, PipelineResult::kOk, "a house"},
+                                        {1, PipelineResult::kOk, ""},
+                                        {2, PipelineResult::kOk, "big house"},
+                                        {3, PipelineResult::kOk, "houses"}};
+  std::vector<Answer> got = Many(pipeline, {"a casa", "", "big casa", "casas"});
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(pipeline.StagePids(), warm);
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(warm[0], SIGKILL);  // while it holds the second or third input
+  });
+  got = Many(pipeline, {"a casa", "", "big casa", "casas"});
+  killer.join();
+  EXPECT_EQ(got, expected);
+  EXPECT_NE(pipeline.StagePids(), warm);
+}
+
 TEST(PipelineTest, AStageThatDiesOnEveryTryFailsWithoutAnAnswer) {
   // The first stage reads the request and ends: the second flushes an empty record.
   Pipeline pipeline({{"head", "-c", "3"}, FakeStage("0")}, /*start_timeout_ms=*/2000);

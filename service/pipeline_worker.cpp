@@ -61,28 +61,32 @@ int PipelineWorker::TimeoutMs(size_t bytes) const {
   return static_cast<int>(std::min<int64_t>(ms, 600000));
 }
 
-std::optional<PipelineJob> PipelineWorker::Next(bool* retire) {
+std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
   *retire = false;
+  std::vector<PipelineJob> jobs;
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    if (stopping_) return std::nullopt;
+    if (stopping_) return jobs;
     if (!queue_.empty()) {
       // Wanted again: whoever asked for the retirement must look elsewhere.
       retire_requested_ = false;
       running_job_ = true;
-      return std::move(*queue_.Pop());
+      while (!queue_.empty() && jobs.size() < std::max<size_t>(options_.max_batch, 1)) {
+        jobs.push_back(std::move(*queue_.Pop()));
+      }
+      return jobs;
     }
     if (retire_requested_) {
       retire_requested_ = false;
       *retire = true;
-      return std::nullopt;
+      return jobs;
     }
     const bool warm = pipeline_.Running();
     if (warm && options_.idle_ms > 0) {
       const int64_t left = last_used_ns_ + options_.idle_ms * int64_t{1000000} - NowNs();
       if (left <= 0) {
         *retire = true;
-        return std::nullopt;
+        return jobs;
       }
       ready_.wait_for(lock, std::chrono::nanoseconds(left));
     } else {
@@ -94,26 +98,36 @@ std::optional<PipelineJob> PipelineWorker::Next(bool* retire) {
 void PipelineWorker::Work() {
   for (;;) {
     bool retire = false;
-    std::optional<PipelineJob> next = Next(&retire);
+    std::vector<PipelineJob> jobs = Next(&retire);
     if (retire) {
       warm_stages_ = 0;
       pipeline_.Retire();
       continue;
     }
-    if (!next) break;  // stopping
-    PipelineJob job = std::move(*next);
-    if (job.abandoned && job.abandoned()) {
-      job.done(PipelineResult::kFailed, "");
-    } else {
+    if (jobs.empty()) break;  // stopping
+    std::vector<PipelineJob*> wanted;
+    std::vector<std::string_view> inputs;
+    std::vector<int> timeouts_ms;
+    for (PipelineJob& job : jobs) {
+      if (job.abandoned && job.abandoned()) {
+        job.done(PipelineResult::kFailed, "");
+        continue;
+      }
+      wanted.push_back(&job);
+      inputs.push_back(job.input);
+      timeouts_ms.push_back(TimeoutMs(job.input.size()));
+    }
+    if (!wanted.empty()) {
       if (!pipeline_.Running()) {
         warm_stages_ = pipeline_.stage_count();
         if (before_start_) before_start_(this, pipeline_.stage_count());
       }
-      std::string output;
-      PipelineResult result = pipeline_.Translate(job.input, TimeoutMs(job.input.size()), &output);
+      pipeline_.TranslateMany(inputs, timeouts_ms,
+                              [&wanted](size_t i, PipelineResult result, std::string output) {
+                                wanted[i]->done(result, std::move(output));
+                              });
       warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
       last_used_ns_ = NowNs();
-      job.done(result, std::move(output));
     }
     std::lock_guard<std::mutex> lock(mu_);
     running_job_ = false;

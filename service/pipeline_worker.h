@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +37,9 @@ struct PipelineWorkerOptions {
   int base_timeout_ms = 2000;
   int per_byte_us = 2000;
   int start_timeout_ms = 30000;  // for fresh stages to load their dictionaries
+  // Jobs sent to the stages together, in the queue's order (see Pipeline::TranslateMany):
+  // under load they are answered without a round trip through every stage each.
+  size_t max_batch = 16;
   // Warm stages that have served no job for this long are ended; 0: never.
   int idle_ms = 0;
 };
@@ -79,8 +81,8 @@ class PipelineWorker final {
 
  private:
   void Work();
-  // Waits for a job, a retirement or the end; the job, or empty.
-  std::optional<PipelineJob> Next(bool* retire);
+  // Waits for jobs, a retirement or the end; the jobs (at most max_batch), or none.
+  std::vector<PipelineJob> Next(bool* retire);
 
   const PipelineWorkerOptions options_;
   const StartHook before_start_;
