@@ -104,8 +104,29 @@ void Pipeline::Retire(int grace_ms) {
   Stop();  // kills and reaps what is left
 }
 
-bool Pipeline::Start() {
-  if (stages_.empty()) return false;
+bool Pipeline::Loaded(int fd, int64_t deadline) {
+  // A format block passes every stage untouched, and each one flushes at the NUL once it is
+  // ready to read.
+  static constexpr char kEmpty[] = "[]";
+  if (write(to_first_, kEmpty, sizeof kEmpty) != static_cast<ssize_t>(sizeof kEmpty)) return false;
+  char chunk[4096];
+  for (;;) {
+    int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return false;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {interrupt_[0], POLLIN, 0}};
+    int ready = poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || fds[1].revents != 0) return false;
+    if (fds[0].revents == 0) continue;
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (memchr(chunk, '\0', n) != nullptr) return true;
+  }
+}
+
+PipelineResult Pipeline::Start(int64_t deadline) {
+  if (stages_.empty()) return PipelineResult::kFailed;
   std::vector<std::string> env = ChildEnvironment();
   std::vector<char*> envp = Pointers(env);
 
@@ -120,6 +141,7 @@ bool Pipeline::Start() {
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   bool ok = true;
+  bool late = false;
   int input[2];
   if (pipe2(input, O_CLOEXEC) != 0) ok = false;
   int stage_in = ok ? input[0] : -1;
@@ -146,17 +168,25 @@ bool Pipeline::Start() {
     close(stage_in);
     close(next[1]);
     stage_in = next[0];
+    // Loading a dictionary takes a stage a good share of a core; started all at once, the
+    // stages would take both cores from the warm pipelines of other pairs, and their
+    // answers would wait. One stage loads at a time, the next starting when the ones before
+    // it pass an empty record on.
+    if (ok && k + 1 < stages_.size() && !Loaded(stage_in, deadline)) {
+      ok = false;
+      late = MonotonicMs() >= deadline;
+    }
   }
   posix_spawnattr_destroy(&attr);
   if (!ok) {
     if (stage_in >= 0) close(stage_in);
     Stop();
-    return false;
+    return late ? PipelineResult::kTimedOut : PipelineResult::kFailed;
   }
   from_last_ = stage_in;
   fcntl(to_first_, F_SETFL, fcntl(to_first_, F_GETFL) | O_NONBLOCK);
   fcntl(from_last_, F_SETFL, fcntl(from_last_, F_GETFL) | O_NONBLOCK);
-  return true;
+  return PipelineResult::kOk;
 }
 
 void Pipeline::Stop() {
@@ -281,12 +311,15 @@ void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
     bool fresh = false;
     if (!Alive()) {
       Stop();
-      if (!Start()) return give_up(inputs.size(), PipelineResult::kFailed);
+      const int64_t deadline = MonotonicMs() + start_timeout_ms_;
+      PipelineResult started = Start(deadline);
+      if (started != PipelineResult::kOk) return give_up(inputs.size(), started);
       fresh = true;
       // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
       // an empty request tells when they are ready, so the text's own time bound can be short.
       size_t ignored = 0;
-      PipelineResult warm = Exchange({""}, 0, {start_timeout_ms_}, max_output,
+      const int left = static_cast<int>(std::max<int64_t>(1, deadline - MonotonicMs()));
+      PipelineResult warm = Exchange({""}, 0, {left}, max_output,
                                      [](size_t, PipelineResult, std::string) {}, &ignored);
       if (warm != PipelineResult::kOk) {
         Stop();

@@ -74,7 +74,12 @@ class Pipeline final {
   std::vector<pid_t> StagePids();
 
  private:
-  bool Start();
+  // Starts the stages one by one, each once those before it have loaded, all by `deadline`
+  // (on the MonotonicMs clock): kTimedOut when a stage was not ready by then.
+  PipelineResult Start(int64_t deadline);
+  // Sends an empty record into the stages started so far and waits for it on `fd`, the last
+  // one's output: true once it came through.
+  bool Loaded(int fd, int64_t deadline);
   void Stop();
   bool Alive();
   // Sends `inputs` and hands each complete answer to `sink` (indexes counted from `first`);

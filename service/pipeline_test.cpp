@@ -167,6 +167,20 @@ TEST(PipelineTest, RetireEndsTheStagesCleanlyAndTheNextRequestStartsThem) {
   std::remove(mark.c_str());
 }
 
+// Stages start one at a time, each once those before it pass a record on, so that loading
+// dictionaries takes one core, not all: a stage after one that never gets ready never starts.
+TEST(PipelineTest, AStageStartsOnlyOnceTheOnesBeforeItAreReady) {
+  const std::string mark = ::testing::TempDir() + "tessaron-started-" + std::to_string(getpid());
+  std::remove(mark.c_str());
+  Pipeline pipeline({{"sleep", "30"}, {"sh", "-c", "echo started > '" + mark + "'; exec cat"}},
+                    /*start_timeout_ms=*/300);
+  std::string out;
+  EXPECT_EQ(pipeline.Translate("x", 5000, &out), PipelineResult::kTimedOut);
+  EXPECT_TRUE(pipeline.StagePids().empty());
+  EXPECT_FALSE(std::ifstream(mark).good()) << "the second stage started before the first was ready";
+  std::remove(mark.c_str());
+}
+
 TEST(PipelineTest, FailuresAreReported) {
   std::string out;
   Pipeline missing(Only({"/nonexistent/stage"}));
