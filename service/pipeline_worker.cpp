@@ -71,7 +71,10 @@ std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
       // Wanted again: whoever asked for the retirement must look elsewhere.
       retire_requested_ = false;
       running_job_ = true;
+      size_t bytes = 0;
       while (!queue_.empty() && jobs.size() < std::max<size_t>(options_.max_batch, 1)) {
+        bytes += queue_.Peek()->input.size();
+        if (!jobs.empty() && bytes > options_.max_batch_bytes) break;
         jobs.push_back(std::move(*queue_.Pop()));
       }
       return jobs;

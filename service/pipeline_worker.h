@@ -39,7 +39,10 @@ struct PipelineWorkerOptions {
   int start_timeout_ms = 30000;  // for fresh stages to load their dictionaries
   // Jobs sent to the stages together, in the queue's order (see Pipeline::TranslateMany):
   // under load they are answered without a round trip through every stage each.
+  // Long texts go in smaller batches: a batch keeps every stage of its pipeline busy at
+  // once, and long texts would then take both cores from the other pairs for long.
   size_t max_batch = 16;
+  size_t max_batch_bytes = 4096;  // a job longer than this goes alone
   // Warm stages that have served no job for this long are ended; 0: never.
   int idle_ms = 0;
 };
