@@ -52,7 +52,11 @@ bool ReadKey(const std::string& path, std::string* key, std::string* error) {
 }  // namespace
 
 std::unique_ptr<TranslationBackend> MakeBackend(const BackendChoice& choice, std::string* error) {
-  if (choice.kind == BackendChoice::kLocal) return std::make_unique<Translator>();
+  if (choice.kind == BackendChoice::kLocal) {
+    PipelineWorkerOptions options;
+    options.idle_ms = choice.idle_ms;
+    return std::make_unique<Translator>("/usr/share/apertium/modes", options, choice.max_stages);
+  }
   const char* name = choice.kind == BackendChoice::kApy ? "APY" : "LibreTranslate";
   std::string base;
   if (!ParseBackendUrl(choice.url, &base, error)) {

@@ -17,6 +17,11 @@ struct BackendChoice {
   std::string url;           // the server's address, for kLibreTranslate and kApy
   std::string api_key_file;  // kLibreTranslate only; may be empty
   RemoteTranslatorOptions remote;
+  // kLocal only: a pipeline idle this long ends its stages (0: never), and at most this many
+  // stages stay warm at once (0: no cap). About 8 MB each by proportional set size; the
+  // default holds the four pipelines of a Portuguese-English user both ways.
+  int idle_ms = 180000;
+  size_t max_stages = 36;
 };
 
 // How long the start-up check waits for the server's port to answer.

@@ -41,6 +41,12 @@ class FairQueue final {
     return item;
   }
 
+  // The item the next Pop takes; null when nothing waits.
+  const T* Peek() const {
+    if (turns_.empty()) return nullptr;
+    return &by_key_.find(turns_.front())->second.front();
+  }
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 

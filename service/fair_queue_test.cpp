@@ -5,10 +5,17 @@
 namespace tessaron {
 namespace {
 
+// Pops everything, checking that Peek shows each item before Pop takes it.
 std::string Drain(FairQueue<std::string>& queue) {
   std::string order;
-  while (std::optional<std::string> item = queue.Pop()) order += *item + " ";
-  return order;
+  for (;;) {
+    const std::string* next = queue.Peek();
+    std::string peeked = next != nullptr ? *next : "<none>";
+    std::optional<std::string> item = queue.Pop();
+    EXPECT_EQ(peeked, item.value_or("<none>"));
+    if (!item) return order;
+    order += *item + " ";
+  }
 }
 
 TEST(FairQueueTest, ClientsTakeTurnsAndEachKeepsItsOrder) {

@@ -98,6 +98,13 @@ TEST(ForwardingProcessTest, BadServerChoicesEndStartUpWithStatusTwo) {
       {{"--apy", live.url(), "--timeout", "2s"}, "1 to 600 seconds"},
       {{"--apy", live.url(), "--timeout", "5", "--timeout", "5"}, "given twice"},
       {{"--timeout", "5"}, "goes with --libretranslate or --apy"},
+      {{"--idle-seconds", "86401"}, "0 to 86400"},
+      {{"--idle-seconds", "-1"}, "0 to 86400"},
+      {{"--idle-seconds", "5", "--idle-seconds", "5"}, "given twice"},
+      {{"--max-stages", "1001"}, "0 to 1000"},
+      {{"--max-stages", "ten"}, "0 to 1000"},
+      {{"--apy", live.url(), "--max-stages", "10"}, "go with the local Apertium pairs"},
+      {{"--libretranslate", live.url(), "--idle-seconds", "60"}, "go with the local"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> args = {"--listen", "127.0.0.1:0"};

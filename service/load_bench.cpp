@@ -2,7 +2,10 @@
 //   - 200 clients, each sending 20 short requests one after another (throughput, p50, p99);
 //   - the same while 300 connections send their request head a byte at a time;
 //   - 24 clients looping on 2 000-character English-Spanish texts while a 10-word request of
-//     another pair is timed (p50 and worst of those).
+//     another pair is timed (p50 and worst of those);
+//   - one client asking English-Spanish again and again (warm) while two other pairs start
+//     cold in turn, a cap on the warm stages retiring each as the other starts: the warm
+//     answers' p50 and worst, before and during the cold starts.
 // Each runs once; the figures are counters (milliseconds, requests a second).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -192,6 +195,61 @@ void BM_HeavyLoadShortRequestOfAnotherPair(benchmark::State& state) {
   state.counters["heavy_refused"] = heavy_failed.load();
 }
 BENCHMARK(BM_HeavyLoadShortRequestOfAnotherPair)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_WarmAnswersWhileOtherPairsStartCold(benchmark::State& state) {
+  if (!std::filesystem::exists("/usr/share/apertium/modes/eng-spa.mode")) {
+    state.SkipWithError("Apertium is not installed");
+    return;
+  }
+  // Room for English-Spanish (11 stages) and French-Spanish (10) or Portuguese-Spanish (6),
+  // not both: each start of one retires the other.
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY, {"--max-stages", "21"});
+  if (!service.running()) {
+    state.SkipWithError("tessaron-translator did not start");
+    return;
+  }
+  const std::string warm = Query(kKinds[0].text, "en", "es");
+  const std::string cold[] = {Query("La+maison+est+grande.", "fr", "es"),
+                              Query("A+casa+%c3%a9+grande.", "pt", "es")};
+  std::vector<double> before, during, starts;
+  for (auto _ : state) {
+    std::string status, body;
+    HttpGet(service.port(), warm, &status, &body);
+    std::atomic<int> phase{0};  // 0: before the cold starts, 1: during, 2: done
+    std::mutex mu;
+    std::thread client([&] {
+      while (phase != 2) {
+        std::string status, body;
+        const int when = phase;
+        auto t0 = Clock::now();
+        HttpGet(service.port(), warm, &status, &body);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        std::lock_guard<std::mutex> lock(mu);
+        (when == 0 ? before : during).push_back(ms);
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    phase = 1;
+    for (int i = 0; i < 6; ++i) {
+      auto t0 = Clock::now();
+      HttpGet(service.port(), cold[i % 2], &status, &body);
+      starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    phase = 2;
+    client.join();
+  }
+  state.counters["warm_p50_ms"] = Percentile(before, 0.50);
+  state.counters["warm_max_ms"] = Percentile(before, 1.0);
+  state.counters["warm_during_starts_p50_ms"] = Percentile(during, 0.50);
+  state.counters["warm_during_starts_p99_ms"] = Percentile(during, 0.99);
+  state.counters["warm_during_starts_max_ms"] = Percentile(during, 1.0);
+  state.counters["cold_start_p50_ms"] = Percentile(starts, 0.50);
+}
+BENCHMARK(BM_WarmAnswersWhileOtherPairsStartCold)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

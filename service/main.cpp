@@ -2,7 +2,7 @@
 //
 //   tessaron-translator [--listen ADDRESS:PORT]
 //                       [--libretranslate URL [--api-key-file FILE] | --apy URL]
-//                       [--timeout SECONDS]
+//                       [--timeout SECONDS] [--idle-seconds SECONDS] [--max-stages N]
 //
 // Listens on 127.0.0.1:7654 unless told otherwise (port 0 picks a free port) and prints
 // "listening on ADDRESS:PORT" once connections are accepted. Translates with the local
@@ -31,12 +31,16 @@ namespace {
 constexpr char kUsage[] =
     "usage: tessaron-translator [--listen ADDRESS:PORT]\n"
     "                           [--libretranslate URL [--api-key-file FILE] | --apy URL]\n"
-    "                           [--timeout SECONDS]\n"
+    "                           [--timeout SECONDS] [--idle-seconds SECONDS] [--max-stages N]\n"
     "  --listen ADDRESS:PORT   where to listen (default 127.0.0.1:7654; port 0: any free port)\n"
     "  --libretranslate URL    forward each request to the LibreTranslate server at URL\n"
     "  --api-key-file FILE     the LibreTranslate server's key, read from FILE\n"
     "  --apy URL               forward each request to the Apertium APY server at URL\n"
     "  --timeout SECONDS       how long a forwarded request may take (1 to 600, default 10)\n"
+    "  --idle-seconds SECONDS  end a language pair's Apertium stages after this long without\n"
+    "                          a request (0 to 86400, default 180; 0: never)\n"
+    "  --max-stages N          keep at most N Apertium stages running, retiring the least\n"
+    "                          recently used pair first (0 to 1000, default 36; 0: no limit)\n"
     "Without --libretranslate or --apy, translates with the local Apertium pairs.\n";
 
 struct Options {
@@ -60,13 +64,19 @@ bool ParseListen(const std::string& value, std::string* address, uint16_t* port)
   return true;
 }
 
-// Whole seconds from 1 to 600.
-bool ParseSeconds(const std::string& value, int* ms) {
-  if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos) {
+// A whole number from `low` to `high` (at most 86400).
+bool ParseCount(const std::string& value, int low, int high, int* n) {
+  if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
-  const int seconds = std::atoi(value.c_str());
-  if (seconds < 1 || seconds > 600) return false;
+  *n = std::atoi(value.c_str());
+  return *n >= low && *n <= high;
+}
+
+// Whole seconds from 1 to 600.
+bool ParseSeconds(const std::string& value, int* ms) {
+  int seconds = 0;
+  if (!ParseCount(value, 1, 600, &seconds)) return false;
   *ms = seconds * 1000;
   return true;
 }
@@ -92,6 +102,8 @@ void RaiseDescriptorLimit() {
 bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   bool listen_seen = false;
   bool timeout_seen = false;
+  bool local_seen = false;  // an option of the local translator
+  bool idle_seen = false, stages_seen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
@@ -99,7 +111,8 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       return true;
     }
     if (name != "--listen" && name != "--libretranslate" && name != "--apy" &&
-        name != "--api-key-file" && name != "--timeout") {
+        name != "--api-key-file" && name != "--timeout" && name != "--idle-seconds" &&
+        name != "--max-stages") {
       *error = "unknown option " + name;
       return false;
     }
@@ -125,6 +138,22 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
         return false;
       }
       timeout_seen = true;
+    } else if (name == "--idle-seconds") {
+      int seconds = 0;
+      if (idle_seen || !ParseCount(value, 0, 86400, &seconds)) {
+        *error = idle_seen ? "--idle-seconds given twice" : "--idle-seconds needs 0 to 86400";
+        return false;
+      }
+      backend.idle_ms = seconds * 1000;
+      idle_seen = local_seen = true;
+    } else if (name == "--max-stages") {
+      int stages = 0;
+      if (stages_seen || !ParseCount(value, 0, 1000, &stages)) {
+        *error = stages_seen ? "--max-stages given twice" : "--max-stages needs 0 to 1000";
+        return false;
+      }
+      backend.max_stages = stages;
+      stages_seen = local_seen = true;
     } else if (name == "--api-key-file") {
       if (!backend.api_key_file.empty() || value.empty()) {
         *error = value.empty() ? "--api-key-file needs a file" : "--api-key-file given twice";
@@ -143,6 +172,10 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
   if (!options->backend.api_key_file.empty() &&
       options->backend.kind != BackendChoice::kLibreTranslate) {
     *error = "--api-key-file goes with --libretranslate";
+    return false;
+  }
+  if (local_seen && options->backend.kind != BackendChoice::kLocal) {
+    *error = "--idle-seconds and --max-stages go with the local Apertium pairs";
     return false;
   }
   if (timeout_seen && options->backend.kind == BackendChoice::kLocal) {

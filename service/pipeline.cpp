@@ -79,8 +79,54 @@ std::vector<pid_t> Pipeline::StagePids() {
   return pids_;
 }
 
-bool Pipeline::Start() {
-  if (stages_.empty()) return false;
+bool Pipeline::Running() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return !pids_.empty();
+}
+
+void Pipeline::Retire(int grace_ms) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (pids_.empty()) return;
+  // With its input closed the first stage flushes and ends, which closes the input of the
+  // next, and so on down the pipeline.
+  CloseFd(&to_first_);
+  CloseFd(&from_last_);
+  const int64_t deadline = MonotonicMs() + grace_ms;
+  for (;;) {
+    bool running = false;
+    for (pid_t& pid : pids_) {
+      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) pid = -1;
+      running = running || pid > 0;
+    }
+    if (!running || MonotonicMs() >= deadline) break;
+    usleep(5000);
+  }
+  Stop();  // kills and reaps what is left
+}
+
+bool Pipeline::Loaded(int fd, int64_t deadline) {
+  // A format block passes every stage untouched, and each one flushes at the NUL once it is
+  // ready to read.
+  static constexpr char kEmpty[] = "[]";
+  if (write(to_first_, kEmpty, sizeof kEmpty) != static_cast<ssize_t>(sizeof kEmpty)) return false;
+  char chunk[4096];
+  for (;;) {
+    int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return false;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {interrupt_[0], POLLIN, 0}};
+    int ready = poll(fds, 2, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || fds[1].revents != 0) return false;
+    if (fds[0].revents == 0) continue;
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (memchr(chunk, '\0', n) != nullptr) return true;
+  }
+}
+
+PipelineResult Pipeline::Start(int64_t deadline) {
+  if (stages_.empty()) return PipelineResult::kFailed;
   std::vector<std::string> env = ChildEnvironment();
   std::vector<char*> envp = Pointers(env);
 
@@ -95,6 +141,7 @@ bool Pipeline::Start() {
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   bool ok = true;
+  bool late = false;
   int input[2];
   if (pipe2(input, O_CLOEXEC) != 0) ok = false;
   int stage_in = ok ? input[0] : -1;
@@ -121,17 +168,25 @@ bool Pipeline::Start() {
     close(stage_in);
     close(next[1]);
     stage_in = next[0];
+    // Loading a dictionary takes a stage a good share of a core; started all at once, the
+    // stages would take both cores from the warm pipelines of other pairs, and their
+    // answers would wait. One stage loads at a time, the next starting when the ones before
+    // it pass an empty record on.
+    if (ok && k + 1 < stages_.size() && !Loaded(stage_in, deadline)) {
+      ok = false;
+      late = MonotonicMs() >= deadline;
+    }
   }
   posix_spawnattr_destroy(&attr);
   if (!ok) {
     if (stage_in >= 0) close(stage_in);
     Stop();
-    return false;
+    return late ? PipelineResult::kTimedOut : PipelineResult::kFailed;
   }
   from_last_ = stage_in;
   fcntl(to_first_, F_SETFL, fcntl(to_first_, F_GETFL) | O_NONBLOCK);
   fcntl(from_last_, F_SETFL, fcntl(from_last_, F_GETFL) | O_NONBLOCK);
-  return true;
+  return PipelineResult::kOk;
 }
 
 void Pipeline::Stop() {
@@ -159,15 +214,22 @@ bool Pipeline::Alive() {
   return alive;
 }
 
-PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t max_output,
-                                  std::string* output) {
-  const std::string mark = "[tessaron " + std::to_string(++requests_) + "]";
-  std::string data(input);
-  data += mark;
-  data += '\0';
+PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, size_t first,
+                                  const std::vector<int>& timeouts_ms, size_t max_output,
+                                  const AnswerSink& sink, size_t* answered) {
+  *answered = 0;
+  std::vector<std::string> marks;
+  std::string data;
+  for (size_t i = first; i < inputs.size(); ++i) {
+    marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
+    data += inputs[i];
+    data += marks.back();
+    data += '\0';
+  }
   size_t written = 0;
   std::string received;
-  const int64_t deadline = MonotonicMs() + timeout_ms;
+  size_t scanned = 0;  // bytes of `received` known to hold no NUL
+  int64_t deadline = MonotonicMs() + timeouts_ms[first];
   char chunk[16384];
   for (;;) {
     int64_t left = deadline - MonotonicMs();
@@ -203,18 +265,20 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
         if (errno == EAGAIN || errno == EINTR) continue;
         return PipelineResult::kFailed;
       }
-      size_t old_size = received.size();
       received.append(chunk, n);
-      size_t nul = received.find('\0', old_size);
-      if (nul != std::string::npos) {
+      for (size_t nul; (nul = received.find('\0', scanned)) != std::string::npos;) {
         // A NUL without the end mark before it is a stage flushing at the end of its input:
         // one before it died, and the answer is cut.
+        const std::string& mark = marks[*answered];
         size_t end = received.rfind(mark, nul);
         if (end == std::string::npos) return PipelineResult::kFailed;
-        received.resize(end);
-        *output = std::move(received);
-        return PipelineResult::kOk;
+        sink(first + *answered, PipelineResult::kOk, received.substr(0, end));
+        received.erase(0, nul + 1);
+        scanned = 0;
+        if (++*answered == marks.size()) return PipelineResult::kOk;
+        deadline = MonotonicMs() + timeouts_ms[first + *answered];
       }
+      scanned = received.size();
       if (received.size() > max_output) return PipelineResult::kFailed;
     }
   }
@@ -222,34 +286,63 @@ PipelineResult Pipeline::Exchange(std::string_view input, int timeout_ms, size_t
 
 PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::string* output,
                                    size_t max_output) {
-  std::lock_guard<std::mutex> lock(mu_);
+  PipelineResult result = PipelineResult::kFailed;
   output->clear();
-  for (int attempt = 0; attempt < 2 && !interrupted_; ++attempt) {
+  TranslateMany({input}, {timeout_ms},
+                [&](size_t, PipelineResult r, std::string text) {
+                  result = r;
+                  *output = std::move(text);
+                },
+                max_output);
+  return result;
+}
+
+void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
+                             const std::vector<int>& timeouts_ms, const AnswerSink& sink,
+                             size_t max_output) {
+  std::lock_guard<std::mutex> lock(mu_);
+  size_t done = 0;      // inputs handed to the sink
+  bool retried = false;  // the input at `done` has had its one more try
+  auto give_up = [&](size_t to, PipelineResult result) {
+    for (; done < to; ++done) sink(done, result, "");
+  };
+  while (done < inputs.size()) {
+    if (interrupted_) return give_up(inputs.size(), PipelineResult::kFailed);
     bool fresh = false;
     if (!Alive()) {
       Stop();
-      if (!Start()) return PipelineResult::kFailed;
+      const int64_t deadline = MonotonicMs() + start_timeout_ms_;
+      PipelineResult started = Start(deadline);
+      if (started != PipelineResult::kOk) return give_up(inputs.size(), started);
       fresh = true;
       // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
       // an empty request tells when they are ready, so the text's own time bound can be short.
-      std::string ignored;
-      PipelineResult warm = Exchange("", start_timeout_ms_, max_output, &ignored);
+      size_t ignored = 0;
+      const int left = static_cast<int>(std::max<int64_t>(1, deadline - MonotonicMs()));
+      PipelineResult warm = Exchange({""}, 0, {left}, max_output,
+                                     [](size_t, PipelineResult, std::string) {}, &ignored);
       if (warm != PipelineResult::kOk) {
         Stop();
-        return warm;
+        return give_up(inputs.size(), warm);
       }
     }
-    PipelineResult result = Exchange(input, timeout_ms, max_output, output);
-    if (result == PipelineResult::kOk) return result;
-    output->clear();
+    size_t answered = 0;
+    PipelineResult result = Exchange(inputs, done, timeouts_ms, max_output, sink, &answered);
+    if (answered > 0) retried = false;
+    done += answered;
+    if (result == PipelineResult::kOk) return;
     // Whatever it was doing, a pipeline that failed a request is not trusted with the next.
     Stop();
     // A warm pipeline may have lost a stage since it was last looked at, or during this
     // request: that deserves one more try on fresh stages. A time-out does not: it would only
     // double the wait.
-    if (result == PipelineResult::kTimedOut || fresh) return result;
+    if (result == PipelineResult::kTimedOut || fresh || retried) {
+      give_up(done + 1, result);
+      retried = false;
+    } else {
+      retried = true;
+    }
   }
-  return PipelineResult::kFailed;
 }
 
 }  // namespace tessaron

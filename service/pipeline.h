@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,19 +42,51 @@ class Pipeline final {
   PipelineResult Translate(std::string_view input, int timeout_ms, std::string* output,
                            size_t max_output = 1 << 20);
 
+  // Called for each input of TranslateMany as soon as its answer is complete (or it failed),
+  // in input order; `output` is empty unless the result is kOk.
+  using AnswerSink = std::function<void(size_t index, PipelineResult result, std::string output)>;
+
+  // Several inputs written at once, each with its own end mark: the stages work on one while
+  // the next is already in the pipe, with no round trip between them, which is what keeps a
+  // long queue short. Each answer must come within its input's time bound of the one
+  // before it (of the start, for the first). Failures are as for Translate, per
+  // input: the input the pipeline was on when it failed or ran out of time gets the result
+  // (after its one more try on fresh stages for a failure of warm ones), and the inputs
+  // after it go on to fresh stages.
+  void TranslateMany(const std::vector<std::string_view>& inputs,
+                     const std::vector<int>& timeouts_ms, const AnswerSink& sink,
+                     size_t max_output = 1 << 20);
+
   // From any thread: the request in progress (and any later one) fails at once. For
   // shutting down.
   void Interrupt();
+
+  // Ends the stages cleanly: their input is closed, so each finishes and exits, and those
+  // still running after `grace_ms` are killed. Waits for a request in progress. The next
+  // Translate starts fresh stages.
+  void Retire(int grace_ms = 500);
+
+  // True while the stages run (they may have died since the last request).
+  bool Running();
+  size_t stage_count() const { return stages_.size(); }
 
   // The stages' process ids while running (empty when stopped). For tests.
   std::vector<pid_t> StagePids();
 
  private:
-  bool Start();
+  // Starts the stages one by one, each once those before it have loaded, all by `deadline`
+  // (on the MonotonicMs clock): kTimedOut when a stage was not ready by then.
+  PipelineResult Start(int64_t deadline);
+  // Sends an empty record into the stages started so far and waits for it on `fd`, the last
+  // one's output: true once it came through.
+  bool Loaded(int fd, int64_t deadline);
   void Stop();
   bool Alive();
-  PipelineResult Exchange(std::string_view input, int timeout_ms, size_t max_output,
-                          std::string* output);
+  // Sends `inputs` and hands each complete answer to `sink` (indexes counted from `first`);
+  // *answered counts them. kOk when every input was answered.
+  PipelineResult Exchange(const std::vector<std::string_view>& inputs, size_t first,
+                          const std::vector<int>& timeouts_ms, size_t max_output,
+                          const AnswerSink& sink, size_t* answered);
 
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;

@@ -1,11 +1,21 @@
 #include "service/pipeline_worker.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tessaron {
+namespace {
 
-PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options)
-    : options_(options), pipeline_(std::move(stages), options.start_timeout_ms) {
+int64_t NowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+}  // namespace
+
+PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options,
+                               StartHook before_start)
+    : options_(options),
+      before_start_(std::move(before_start)),
+      pipeline_(std::move(stages), options.start_timeout_ms) {
+  last_used_ns_ = NowNs();
   thread_ = std::thread([this] { Work(); });
 }
 
@@ -32,27 +42,98 @@ bool PipelineWorker::Submit(PipelineJob job) {
   return true;
 }
 
+void PipelineWorker::RequestRetire() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    retire_requested_ = true;
+  }
+  warm_stages_ = 0;
+  ready_.notify_one();
+}
+
+bool PipelineWorker::Busy() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return running_job_ || !queue_.empty();
+}
+
 int PipelineWorker::TimeoutMs(size_t bytes) const {
   int64_t ms = options_.base_timeout_ms + static_cast<int64_t>(bytes) * options_.per_byte_us / 1000;
   return static_cast<int>(std::min<int64_t>(ms, 600000));
 }
 
+std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
+  *retire = false;
+  std::vector<PipelineJob> jobs;
+  std::unique_lock<std::mutex> lock(mu_);
+  for (;;) {
+    if (stopping_) return jobs;
+    if (!queue_.empty()) {
+      // Wanted again: whoever asked for the retirement must look elsewhere.
+      retire_requested_ = false;
+      running_job_ = true;
+      size_t bytes = 0;
+      while (!queue_.empty() && jobs.size() < std::max<size_t>(options_.max_batch, 1)) {
+        bytes += queue_.Peek()->input.size();
+        if (!jobs.empty() && bytes > options_.max_batch_bytes) break;
+        jobs.push_back(std::move(*queue_.Pop()));
+      }
+      return jobs;
+    }
+    if (retire_requested_) {
+      retire_requested_ = false;
+      *retire = true;
+      return jobs;
+    }
+    const bool warm = pipeline_.Running();
+    if (warm && options_.idle_ms > 0) {
+      const int64_t left = last_used_ns_ + options_.idle_ms * int64_t{1000000} - NowNs();
+      if (left <= 0) {
+        *retire = true;
+        return jobs;
+      }
+      ready_.wait_for(lock, std::chrono::nanoseconds(left));
+    } else {
+      ready_.wait(lock);
+    }
+  }
+}
+
 void PipelineWorker::Work() {
   for (;;) {
-    PipelineJob job;
-    {
-      std::unique_lock<std::mutex> lock(mu_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) break;
-      job = std::move(*queue_.Pop());
-    }
-    if (job.abandoned && job.abandoned()) {
-      job.done(PipelineResult::kFailed, "");
+    bool retire = false;
+    std::vector<PipelineJob> jobs = Next(&retire);
+    if (retire) {
+      warm_stages_ = 0;
+      pipeline_.Retire();
       continue;
     }
-    std::string output;
-    PipelineResult result = pipeline_.Translate(job.input, TimeoutMs(job.input.size()), &output);
-    job.done(result, std::move(output));
+    if (jobs.empty()) break;  // stopping
+    std::vector<PipelineJob*> wanted;
+    std::vector<std::string_view> inputs;
+    std::vector<int> timeouts_ms;
+    for (PipelineJob& job : jobs) {
+      if (job.abandoned && job.abandoned()) {
+        job.done(PipelineResult::kFailed, "");
+        continue;
+      }
+      wanted.push_back(&job);
+      inputs.push_back(job.input);
+      timeouts_ms.push_back(TimeoutMs(job.input.size()));
+    }
+    if (!wanted.empty()) {
+      if (!pipeline_.Running()) {
+        warm_stages_ = pipeline_.stage_count();
+        if (before_start_) before_start_(this, pipeline_.stage_count());
+      }
+      pipeline_.TranslateMany(inputs, timeouts_ms,
+                              [&wanted](size_t i, PipelineResult result, std::string output) {
+                                wanted[i]->done(result, std::move(output));
+                              });
+      warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
+      last_used_ns_ = NowNs();
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    running_job_ = false;
   }
   // Shutting down: nobody else will serve what still waits.
   std::unique_lock<std::mutex> lock(mu_);

@@ -1,10 +1,14 @@
 // One pipeline with a thread of its own and a queue in front of it, so that requests for one
 // translation direction wait only for that direction: a busy or stalled pipeline holds up its
-// own queue and no other. The queue serves clients in turn (see fair_queue.h).
+// own queue and no other. The queue serves clients in turn (see fair_queue.h). The thread
+// also retires its pipeline, ending the stages, when it has been idle for a while or when
+// its owner asks (to keep the number of warm stages down); the next job starts it again.
 #ifndef TESSARON_SERVICE_PIPELINE_WORKER_H_
 #define TESSARON_SERVICE_PIPELINE_WORKER_H_
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -33,11 +37,24 @@ struct PipelineWorkerOptions {
   int base_timeout_ms = 2000;
   int per_byte_us = 2000;
   int start_timeout_ms = 30000;  // for fresh stages to load their dictionaries
+  // Jobs sent to the stages together, in the queue's order (see Pipeline::TranslateMany):
+  // under load they are answered without a round trip through every stage each.
+  // Long texts go in smaller batches: a batch keeps every stage of its pipeline busy at
+  // once, and long texts would then take both cores from the other pairs for long.
+  size_t max_batch = 16;
+  size_t max_batch_bytes = 4096;  // a job longer than this goes alone
+  // Warm stages that have served no job for this long are ended; 0: never.
+  int idle_ms = 0;
 };
 
 class PipelineWorker final {
  public:
-  PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options = {});
+  // Called on the worker's thread just before it starts cold stages, with their number; the
+  // owner may make room for them then.
+  using StartHook = std::function<void(PipelineWorker* worker, size_t stages)>;
+
+  PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options = {},
+                 StartHook before_start = nullptr);
   ~PipelineWorker();  // Stop
   PipelineWorker(const PipelineWorker&) = delete;
   PipelineWorker& operator=(const PipelineWorker&) = delete;
@@ -50,19 +67,37 @@ class PipelineWorker final {
 
   std::vector<pid_t> StagePids() { return pipeline_.StagePids(); }
 
+  // From any thread; never waits for the retirement. The stages end as soon as no job waits
+  // or runs; a job that comes first keeps them warm.
+  void RequestRetire();
+
+  // For the owner's choice of what to retire. Stages counted as warm: started or about to
+  // start, not yet asked to retire.
+  size_t WarmStages() const { return warm_stages_; }
+  bool Busy();                   // a job waits or runs
+  // When the last job ended (or the worker was made), in steady-clock nanoseconds.
+  int64_t LastUsedNs() const { return last_used_ns_; }
+
   // Cuts the job in progress short, does the waiting ones with kFailed and ends the thread;
   // later jobs are refused. Other workers may still Submit meanwhile.
   void Stop();
 
  private:
   void Work();
+  // Waits for jobs, a retirement or the end; the jobs (at most max_batch), or none.
+  std::vector<PipelineJob> Next(bool* retire);
 
   const PipelineWorkerOptions options_;
+  const StartHook before_start_;
   Pipeline pipeline_;
+  std::atomic<size_t> warm_stages_{0};
+  std::atomic<int64_t> last_used_ns_{0};
   std::mutex mu_;
   std::condition_variable ready_;
   FairQueue<PipelineJob> queue_;
   bool stopping_ = false;
+  bool running_job_ = false;
+  bool retire_requested_ = false;
   std::thread thread_;
 };
 

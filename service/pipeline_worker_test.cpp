@@ -113,6 +113,52 @@ TEST(PipelineWorkerTest, AStalledStageHoldsItsQueueOnlyForTheInputsBound) {
   EXPECT_NE(worker.StagePids(), stalled);
 }
 
+// Waits (at most 10 s) until the worker has no stage running.
+bool RetiredSoon(PipelineWorker& worker) {
+  const auto from = Clock::now();
+  while (!worker.StagePids().empty()) {
+    if (Clock::now() - from > std::chrono::seconds(10)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Idle stages end after the idle time; the next job starts them again and gets its answer.
+TEST(PipelineWorkerTest, IdleStagesRetireAndComeBackForTheNextJob) {
+  PipelineWorkerOptions options;
+  options.idle_ms = 100;
+  PipelineWorker worker(SlowStage("0"), options);
+  ASSERT_EQ(Submit(worker, "c", "um").get().output, "um");
+  std::vector<pid_t> first = worker.StagePids();
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_TRUE(RetiredSoon(worker));
+  EXPECT_EQ(worker.WarmStages(), 0u);
+  EXPECT_NE(kill(first[0], 0), 0);  // gone and reaped
+  Outcome again = Submit(worker, "c", "dois").get();
+  EXPECT_EQ(again.result, PipelineResult::kOk);
+  EXPECT_EQ(again.output, "dois");
+  EXPECT_EQ(worker.StagePids().size(), 1u);
+  EXPECT_EQ(worker.WarmStages(), 1u);
+}
+
+// A retirement asked for while jobs run or wait cuts none of them short: the warm stages
+// answer them and, being in use again, stay. Asked while idle, the stages end.
+TEST(PipelineWorkerTest, ARequestedRetirementWaitsForTheJobs) {
+  PipelineWorker worker(SlowStage("0.3"));
+  ASSERT_EQ(Submit(worker, "c", "warm").get().result, PipelineResult::kOk);
+  std::vector<pid_t> warm = worker.StagePids();
+  std::future<Outcome> running = Submit(worker, "c", "1");
+  std::future<Outcome> waiting = Submit(worker, "d", "2");
+  while (!worker.Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  worker.RequestRetire();
+  Outcome a = running.get(), b = waiting.get();
+  EXPECT_EQ(a.result, PipelineResult::kOk);
+  EXPECT_EQ(b.output, "2");
+  EXPECT_EQ(worker.StagePids(), warm);  // the same stages answered both
+  worker.RequestRetire();
+  EXPECT_TRUE(RetiredSoon(worker));
+}
+
 TEST(PipelineWorkerTest, TimeBoundGrowsWithTheInput) {
   PipelineWorker worker(SlowStage("0"));
   EXPECT_EQ(worker.TimeoutMs(0), 2000);

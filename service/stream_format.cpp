@@ -14,9 +14,10 @@ std::string Deformat(std::string_view text) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u == 0) continue;
-    // Control characters and "~" (the post-generator's mark of a word to contract) travel
-    // in format blocks, out of the translators' sight.
-    if (u < 32 || u == 127 || c == '~') {
+    // Control characters, "~" (the post-generator's mark of a word to contract) and the
+    // generator's marks "*" and "#" travel in format blocks, out of the translators' sight:
+    // a bare mark in the output is then always the generator's own.
+    if (u < 32 || u == 127 || c == '~' || c == '*' || c == '#') {
       out += '[';
       out += c;
       out += ']';
@@ -45,6 +46,29 @@ std::string Reformat(std::string_view stream) {
     } else {
       out += c;
     }
+  }
+  return out;
+}
+
+std::string StripUnknownMarks(std::string_view stream) {
+  std::string out;
+  out.reserve(stream.size());
+  bool in_block = false;
+  for (size_t i = 0; i < stream.size(); ++i) {
+    char c = stream[i];
+    if (c == '\\' && i + 1 < stream.size()) {
+      out += c;
+      out += stream[++i];
+      continue;
+    }
+    if (in_block) {
+      in_block = c != ']';
+    } else if (c == '[') {
+      in_block = true;
+    } else if (c == '*' || c == '#') {
+      continue;
+    }
+    out += c;
   }
   return out;
 }

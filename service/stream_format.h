@@ -14,6 +14,13 @@ namespace tessaron {
 // ends a request on the pipe.
 std::string Deformat(std::string_view text);
 
+// A pipeline's output with the generator's marks of unknown words ("*") and of words it could
+// not inflect ("#") taken out: what the same pipeline gives with its generator told not to
+// mark. A pivot's first hop needs its output unmarked, or the pivot language's pipeline would
+// mark the mark again; this way both uses share one pipeline. The text's own "*" and "#" are
+// in format blocks (see Deformat) and stay.
+std::string StripUnknownMarks(std::string_view stream);
+
 // A pipeline's output back to plain text: escapes undone, format blocks opened.
 std::string Reformat(std::string_view stream);
 

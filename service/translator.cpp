@@ -1,5 +1,6 @@
 #include "service/translator.h"
 
+#include <algorithm>
 #include <future>
 
 #include "service/mode_file.h"
@@ -38,8 +39,8 @@ std::vector<std::string> TranslationRoute(std::string_view source, std::string_v
   return {std::string(first), std::string(second)};
 }
 
-Translator::Translator(std::string modes_dir, PipelineWorkerOptions options)
-    : modes_dir_(std::move(modes_dir)), options_(options) {}
+Translator::Translator(std::string modes_dir, PipelineWorkerOptions options, size_t max_stages)
+    : modes_dir_(std::move(modes_dir)), options_(options), max_stages_(max_stages) {}
 
 Translator::~Translator() {
   // Every thread ends before any worker goes: a worker's thread may hand its answer on to the
@@ -53,24 +54,45 @@ Translator::~Translator() {
   for (PipelineWorker* worker : workers) worker->Stop();
 }
 
-PipelineWorker* Translator::WorkerFor(const std::string& mode, bool mark_unknown) {
-  std::string key = mode + (mark_unknown ? " marked" : " unmarked");
+PipelineWorker* Translator::WorkerFor(const std::string& mode) {
   std::lock_guard<std::mutex> lock(mu_);
   if (stopping_) return nullptr;
-  auto it = workers_.find(key);
+  auto it = workers_.find(mode);
   if (it != workers_.end()) return it->second.get();
-  std::vector<PipelineStage> stages =
-      LoadMode(modes_dir_, mode, mark_unknown ? kMarkUnknown : kHideUnknown);
+  std::vector<PipelineStage> stages = LoadMode(modes_dir_, mode, kMarkUnknown);
   if (stages.empty()) return nullptr;
-  auto worker = std::make_unique<PipelineWorker>(std::move(stages), options_);
+  PipelineWorker::StartHook hook = nullptr;
+  if (max_stages_ > 0) {
+    hook = [this](PipelineWorker* starting, size_t count) { MakeRoom(starting, count); };
+  }
+  auto worker = std::make_unique<PipelineWorker>(std::move(stages), options_, std::move(hook));
   PipelineWorker* raw = worker.get();
-  workers_.emplace(key, std::move(worker));
+  workers_.emplace(mode, std::move(worker));
   return raw;
 }
 
-std::vector<pid_t> Translator::StagePids(const std::string& mode, bool mark_unknown) {
+void Translator::MakeRoom(PipelineWorker* starting, size_t stages) {
   std::lock_guard<std::mutex> lock(mu_);
-  auto it = workers_.find(mode + (mark_unknown ? " marked" : " unmarked"));
+  size_t warm = stages;
+  std::vector<PipelineWorker*> idle;
+  for (auto& [mode, worker] : workers_) {
+    if (worker.get() == starting || worker->WarmStages() == 0) continue;
+    warm += worker->WarmStages();
+    if (!worker->Busy()) idle.push_back(worker.get());
+  }
+  std::sort(idle.begin(), idle.end(), [](PipelineWorker* a, PipelineWorker* b) {
+    return a->LastUsedNs() < b->LastUsedNs();
+  });
+  for (PipelineWorker* worker : idle) {
+    if (warm <= max_stages_) break;
+    warm -= worker->WarmStages();
+    worker->RequestRetire();
+  }
+}
+
+std::vector<pid_t> Translator::StagePids(const std::string& mode) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = workers_.find(mode);
   return it == workers_.end() ? std::vector<pid_t>() : it->second->StagePids();
 }
 
@@ -107,10 +129,7 @@ void Translator::Step(std::shared_ptr<Route> route) {
     route->done({200, "", TrimBlanks(route->text)});
     return;
   }
-  // Unknown words are marked once, by the last hop; a mark made earlier would be marked
-  // again as an unknown word of the pivot language.
-  PipelineWorker* worker =
-      WorkerFor(route->modes[route->hop], route->hop + 1 == route->modes.size());
+  PipelineWorker* worker = WorkerFor(route->modes[route->hop]);
   if (worker == nullptr) {
     route->done({503, "Tradutor Apertium não instalado", ""});
     return;
@@ -122,7 +141,10 @@ void Translator::Step(std::shared_ptr<Route> route) {
   job.done = [this, route](PipelineResult result, std::string output) {
     switch (result) {
       case PipelineResult::kOk:
-        route->text = Reformat(output);
+        // Unknown words are marked once, by the last hop; a mark made earlier would be
+        // marked again as an unknown word of the pivot language.
+        route->text = Reformat(route->hop + 1 == route->modes.size() ? output
+                                                                     : StripUnknownMarks(output));
         ++route->hop;
         Step(route);
         return;

@@ -21,13 +21,21 @@ namespace tessaron {
 // Empty when the languages are equal or no route exists.
 std::vector<std::string> TranslationRoute(std::string_view source, std::string_view target);
 
-// Thread-safe. Owns one warm pipeline, with its own thread and queue, per mode and marking
-// (see mode_file.h): requests for one pipeline take turns, different pipelines work in
-// parallel, and a pipeline that is slow or stalled holds up only its own queue.
+// Thread-safe. Owns one warm pipeline, with its own thread and queue, per mode: requests for
+// one pipeline take turns, different pipelines work in parallel, and a pipeline that is slow
+// or stalled holds up only its own queue. A pivot's hop uses the same pipeline as the direct
+// pair of that mode (its output unmarked afterwards, see StripUnknownMarks), so a user of
+// both pays for one.
+//
+// Memory stays bounded: a pipeline idle for `options.idle_ms` ends its stages, and when a
+// pipeline starts, the least recently used idle ones are retired until at most `max_stages`
+// stages stay warm (0: no cap). A busy pipeline is never retired, so the cap may be passed
+// for as long as more pipelines than it holds are in use at once. Retiring happens on the
+// retired pipeline's own thread: no request waits for it.
 class Translator final : public TranslationBackend {
  public:
   explicit Translator(std::string modes_dir = "/usr/share/apertium/modes",
-                      PipelineWorkerOptions options = {});
+                      PipelineWorkerOptions options = {}, size_t max_stages = 0);
   ~Translator();  // jobs still waiting are done with an error
   Translator(const Translator&) = delete;
   Translator& operator=(const Translator&) = delete;
@@ -38,17 +46,21 @@ class Translator final : public TranslationBackend {
   TranslationResult TranslateNow(std::string_view source, std::string_view target,
                                  std::string_view text);
 
-  // The stages' process ids of a running pipeline, by mode and marking. For tests.
-  std::vector<pid_t> StagePids(const std::string& mode, bool mark_unknown);
+  // The stages' process ids of a running pipeline, by mode. For tests.
+  std::vector<pid_t> StagePids(const std::string& mode);
 
  private:
   struct Route;
   void Step(std::shared_ptr<Route> route);
   // Null when the mode file is missing or unreadable.
-  PipelineWorker* WorkerFor(const std::string& mode, bool mark_unknown);
+  PipelineWorker* WorkerFor(const std::string& mode);
+  // On `starting`'s thread, before its `stages` start: asks the least recently used idle
+  // pipelines to retire until the warm stages fit under the cap.
+  void MakeRoom(PipelineWorker* starting, size_t stages);
 
   const std::string modes_dir_;
   const PipelineWorkerOptions options_;
+  const size_t max_stages_;
   std::mutex mu_;
   bool stopping_ = false;
   std::map<std::string, std::unique_ptr<PipelineWorker>> workers_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 namespace tessaron {
 namespace {
@@ -78,6 +79,71 @@ TEST(TranslatorTest, ABusyPipelineDoesNotHoldAnother) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));  // the busy queue needs 2.4 s
   EXPECT_EQ(light.text, "hola");
   for (auto& f : heavy) EXPECT_EQ(f.get().status, 200);
+}
+
+// Waits (at most 10 s) until `mode` has no stage running.
+bool RetiredSoon(Translator& translator, const std::string& mode) {
+  const auto from = Clock::now();
+  while (!translator.StagePids(mode).empty()) {
+    if (Clock::now() - from > std::chrono::seconds(10)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// English-Portuguese goes through the English-Spanish pipeline that serves English-Spanish:
+// one set of stages for both. That hop's marks of unknown words are taken out before the
+// Spanish-Portuguese hop, which marks its own; the text's own "*" passes as it is.
+TEST(TranslatorTest, APivotSharesTheDirectPairsPipeline) {
+  FakeModes modes;
+  modes.Add("eng-spa", "0", "dog", "*dog");  // marks "dog" as unknown
+  modes.Add("es-pt_BR", "0", "dog", "*cão");
+  Translator translator(modes.dir());
+  EXPECT_EQ(translator.TranslateNow("en", "es", "a dog").text, "a *dog");
+  std::vector<pid_t> english_spanish = translator.StagePids("eng-spa");
+  ASSERT_EQ(english_spanish.size(), 1u);
+  EXPECT_EQ(translator.TranslateNow("en", "pt", "a dog").text, "a *cão");
+  EXPECT_EQ(translator.TranslateNow("en", "pt", "5 * 3 # 2").text, "5 * 3 # 2");
+  EXPECT_EQ(translator.StagePids("eng-spa"), english_spanish);
+  EXPECT_EQ(translator.TranslateNow("en", "es", "a dog").text, "a *dog");
+}
+
+// A pipeline idle for the idle time ends its stages; the next request starts them again and
+// is answered (cold), and the one after by the same stages (warm).
+TEST(TranslatorTest, AnIdlePairRetiresAndComesBack) {
+  FakeModes modes;
+  modes.Add("eng-spa", "0", "house", "casa");
+  PipelineWorkerOptions options;
+  options.idle_ms = 100;
+  Translator translator(modes.dir(), options);
+  ASSERT_EQ(translator.TranslateNow("en", "es", "house").text, "casa");
+  std::vector<pid_t> first = translator.StagePids("eng-spa");
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(RetiredSoon(translator, "eng-spa"));
+  EXPECT_EQ(translator.TranslateNow("en", "es", "house").text, "casa");  // cold
+  std::vector<pid_t> again = translator.StagePids("eng-spa");
+  EXPECT_FALSE(again.empty());
+  EXPECT_NE(again, first);
+  EXPECT_EQ(translator.TranslateNow("en", "es", "big house").text, "big casa");  // warm
+}
+
+// With room for two one-stage pipelines, a third one's start retires the least recently
+// used; used again, that one comes back and retires the next least recently used.
+TEST(TranslatorTest, TheCapRetiresTheLeastRecentlyUsedPipeline) {
+  FakeModes modes;
+  for (const char* mode : {"eng-spa", "spa-eng", "pt-es"}) modes.Add(mode, "0");
+  Translator translator(modes.dir(), {}, /*max_stages=*/2);
+  ASSERT_EQ(translator.TranslateNow("en", "es", "a").status, 200);
+  ASSERT_EQ(translator.TranslateNow("es", "en", "b").status, 200);
+  ASSERT_EQ(translator.TranslateNow("en", "es", "c").status, 200);  // Spanish-English is now last
+  ASSERT_EQ(translator.TranslateNow("pt", "es", "d").text, "d");
+  EXPECT_TRUE(RetiredSoon(translator, "spa-eng"));
+  EXPECT_FALSE(translator.StagePids("eng-spa").empty());
+  EXPECT_FALSE(translator.StagePids("pt-es").empty());
+  EXPECT_EQ(translator.TranslateNow("es", "en", "e").text, "e");
+  EXPECT_TRUE(RetiredSoon(translator, "eng-spa"));
+  EXPECT_FALSE(translator.StagePids("spa-eng").empty());
+  EXPECT_FALSE(translator.StagePids("pt-es").empty());
 }
 
 TEST(TranslatorTest, PipelineFailuresHaveAPortugueseReason) {

@@ -226,8 +226,7 @@ TEST_F(TranslatorServiceTest, IdleAndTricklingConnectionsDoNotDelayATranslation)
 // Killing a stage while it works on a request gives that request an error with a reason, or
 // a whole translation (tried again on fresh stages); never a 200 with an empty or cut one.
 TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
-  // Spanish-English runs only with unknown words marked, so its stages are those of one
-  // pipeline, the one the request goes through.
+  // Spanish-English has one pipeline, so its stages are the ones the request goes through.
   const std::string text = LongText(
       {"el",  "viejo", "hombre",   "camina", "con",    "su",  "perro", "en",     "el",   "parque",
        "hoy", "y",     "los",      "chicos", "juegan", "con", "una",   "pelota", "roja", "cerca",
@@ -326,6 +325,44 @@ TEST_F(TranslatorServiceTest, AStalledStageHoldsTheOtherPairsOnlyBriefly) {
   stalled.join();
   for (std::thread& t : others) t.join();
   kill(stages.back(), SIGCONT);  // in case it was not replaced
+}
+
+// Waits (at most 10 s) until `service` has no stage whose command line holds `word`.
+bool StagesEndSoon(const ServiceProcess& service, const std::string& word) {
+  const auto from = std::chrono::steady_clock::now();
+  while (!ChildrenWith(service.pid(), word).empty()) {
+    if (std::chrono::steady_clock::now() - from > std::chrono::seconds(10)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// With a one-second idle time: English-Portuguese runs on the stages that English-Spanish
+// started; once idle they end, and the pair answers again, cold and then warm on the same
+// fresh stages.
+TEST(TranslatorServiceRetirementTest, APivotSharesStagesAndARetiredPairComesBack) {
+  if (!std::filesystem::exists("/usr/share/apertium/modes/eng-spa.mode")) {
+    GTEST_SKIP() << "Apertium is not installed";
+  }
+  ServiceProcess service(TESSARON_TRANSLATOR_BINARY, {"--idle-seconds", "1"});
+  ASSERT_TRUE(service.running()) << service.first_line();
+  auto get = [&service](const char* tl) {
+    std::string status, body;
+    HttpGet(service.port(), Query("The+house+is+very+big.", "en", tl), &status, &body);
+    return status + " " + Translation(body);
+  };
+  ASSERT_EQ(get("es"), "HTTP/1.0 200 OK La casa es muy grande.");
+  std::vector<pid_t> english_spanish = ChildrenWith(service.pid(), "/eng-spa.");
+  ASSERT_FALSE(english_spanish.empty());
+  ASSERT_EQ(get("pt"), "HTTP/1.0 200 OK A casa é muito grande.");
+  EXPECT_EQ(ChildrenWith(service.pid(), "/eng-spa."), english_spanish);
+  ASSERT_TRUE(StagesEndSoon(service, "/eng-spa."));
+  ASSERT_TRUE(StagesEndSoon(service, "/apertium-es-pt/es-pt"));
+  EXPECT_EQ(get("es"), "HTTP/1.0 200 OK La casa es muy grande.");  // cold
+  std::vector<pid_t> fresh = ChildrenWith(service.pid(), "/eng-spa.");
+  EXPECT_EQ(fresh.size(), english_spanish.size());
+  EXPECT_EQ(get("es"), "HTTP/1.0 200 OK La casa es muy grande.");  // warm
+  EXPECT_EQ(ChildrenWith(service.pid(), "/eng-spa."), fresh);
 }
 
 // The program's own request, on the real clock, against the real service.
