@@ -29,15 +29,23 @@ int CollectSamples(short* wav, int count, espeak_EVENT* events) {
   return 0;
 }
 
-}  // namespace
-
-EspeakVoice::~EspeakVoice() {
-  if (open_) espeak_Terminate();
+// espeak-ng 1.51 cannot be started again in a process that has terminated it: its queue
+// thread is left waiting, and the next espeak_Terminate (or espeak_Synchronize) never
+// returns. So the first voice opened starts it and it stays until the process ends; every
+// later voice, in the tools or in the tests, uses the same start.
+int StartEspeak() {
+  static const int sample_rate = espeak_Initialize(
+      AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+      espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  return sample_rate;
 }
 
+}  // namespace
+
+EspeakVoice::~EspeakVoice() = default;
+
 bool EspeakVoice::Open(std::string* error) {
-  sample_rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                   espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  sample_rate_ = StartEspeak();
   if (sample_rate_ <= 0) {
     *error = "espeak-ng could not be started (is espeak-ng-data installed?)";
     return false;
@@ -71,9 +79,6 @@ bool EspeakVoice::Render(const std::string& input, Rendering* out) {
   current = out;
   current_rate = sample_rate_;
   // In the synchronous mode espeak_Synth returns once every sample has been called back.
-  // espeak_Synchronize is not called: after an espeak_Terminate and a new espeak_Initialize
-  // in the same process (a second voice opened), espeak-ng 1.51 takes its queue for busy
-  // for good and that call never returns.
   espeak_ERROR result = espeak_Synth(input.c_str(), input.size() + 1, 0, POS_CHARACTER, 0,
                                      espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
   bool ok = result == EE_OK;

@@ -17,8 +17,18 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/dist/tessaron_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Debian's own checks: no error and no warning (the overrides the package ships give their
+# reasons).
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup scripts/packages-check.txt)"
+lint_status=0
+lint=$(lintian --fail-on error,warning "$deb" 2>&1) || lint_status=$?
+lint=$(grep -v 'running with root privileges' <<<"$lint" || true)
+[ "$lint_status" -eq 0 ] || fail "lintian found errors or warnings:"$'\n'"$lint"
+
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/tessaron ./usr/bin/tessaron-say ./usr/bin/tessaron-translator \
+            ./usr/share/doc/tessaron/copyright ./usr/share/doc/tessaron/changelog.gz \
+            ./usr/share/lintian/overrides/tessaron \
             ./usr/share/zenari/KORVAL.INI ./usr/share/zenari/som/difones/BRASIL.IND \
             ./usr/share/zenari/som/difones/BRASIL.DIF ./usr/share/zenari/ondinatts/portug.dfn \
             ./usr/share/man/man1/tessaron.1.gz ./usr/share/man/man1/tessaron-say.1.gz \
@@ -27,6 +37,7 @@ for path in ./usr/bin/tessaron ./usr/bin/tessaron-say ./usr/bin/tessaron-transla
   grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
 done
 grep -q '\.stamp$' <<<"$contents" && fail "a build stamp is in the package"
+dpkg-deb -I "$deb" postinst >/dev/null 2>&1 && fail "the package calls ldconfig for its private library"
 
 control=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$control")
