@@ -33,6 +33,15 @@ std::string EngineSpokenText(std::string_view cp1252);
 // first piece (all of `utf8` when it fits; at least one character when utf8 is not empty).
 size_t EnginePieceLength(std::string_view utf8, size_t max_bytes);
 
+// Splits UTF-8 text into pieces made of whole sentences, for an engine that ends every call's
+// text as a sentence (a falling tone and a pause). Returns the length of the first piece:
+// all of `utf8` when it fits in `max_bytes`, else everything up to the blank after the last
+// sentence end that fits. A sentence end is ".", "!" or "?" (not an ellipsis), perhaps
+// followed by closing quotes or brackets, then a blank, then a word that does not begin with
+// a small letter (engines read "etc. e" on as one sentence). Only a first sentence longer
+// than `max_bytes` is cut inside it, where EnginePieceLength cuts.
+size_t EngineSentencesLength(std::string_view utf8, size_t max_bytes);
+
 }  // namespace tessaron
 
 #endif  // TESSARON_ENGINES_ENGINE_TEXT_H_

@@ -1,5 +1,6 @@
 // Fuzz target: the text given to external engines. Any bytes must give valid UTF-8 without
-// control characters, no longer than the cut allows, cut into pieces that cover it exactly.
+// control characters, no longer than the cut allows, cut into pieces (of any words, or of
+// whole sentences) that cover it exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,15 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ValidUtf8WithoutControls(text)) std::abort();
     if (text.size() > 3 * std::min(cut, input.size())) std::abort();
     const size_t max_piece = 4 + data[0] % 200;
-    size_t covered = 0;
-    while (covered < text.size()) {
-      const size_t piece =
-          tessaron::EnginePieceLength(std::string_view(text).substr(covered), max_piece);
-      if (piece == 0 || piece > max_piece) std::abort();
-      if (!ValidUtf8WithoutControls(std::string_view(text).substr(covered, piece))) std::abort();
-      covered += piece;
+    for (auto* cut_piece : {&tessaron::EnginePieceLength, &tessaron::EngineSentencesLength}) {
+      size_t covered = 0;
+      while (covered < text.size()) {
+        const size_t piece = cut_piece(std::string_view(text).substr(covered), max_piece);
+        if (piece == 0 || piece > max_piece) std::abort();
+        if (!ValidUtf8WithoutControls(std::string_view(text).substr(covered, piece)))
+          std::abort();
+        covered += piece;
+      }
+      if (covered != text.size()) std::abort();
     }
-    if (covered != text.size()) std::abort();
   }
   const std::string_view trimmed = tessaron::TrimEngineText(input);
   if (!trimmed.empty() && (static_cast<unsigned char>(trimmed.front()) <= ' ' ||

@@ -72,6 +72,30 @@ TEST(EngineTextTest, PiecesEndAtSentencesThenClausesThenSpaces) {
   for (const auto& c : kCases) EXPECT_EQ(EnginePieceLength(c.text, c.max), c.length) << c.text;
 }
 
+TEST(EngineTextTest, SentencePiecesHoldWholeSentences) {
+  const struct {
+    std::string text;
+    size_t max;
+    size_t length;
+  } kCases[] = {
+      {"One. Two three four.", 80, 20},                      // fits: all of it
+      {"One. Two three four five six seven eight.", 30, 5},  // a mark in the first half
+      {"One two. Three four. Five six seven eight.", 30, 21},  // the last end that fits
+      {"Is it? Yes! No more text here at all.", 20, 12},       // "?" and "!" end sentences
+      {"He said \"no.\" Then more and more text.", 25, 14},    // closing quotes go with it
+      {"(as said.) Then more and more text here.", 25, 11},    // and closing brackets
+      {"Wait... Then more and more text here.", 25, 22},       // an ellipsis goes on
+      {"Uma etc. e mais algumas palavras aqui.", 25, 24},      // a small letter goes on
+      {"Uma etc. \xC3\xA9 mais algumas palavras.", 25, 25},    // "é" is a small letter
+      {"Uma frase. \xC3\x89 outra frase longa aqui.", 25, 11},  // "É" begins a sentence
+      {"Fim. 7 mais palavras para cortar aqui.", 25, 5},       // so does a number
+      {"one two three, four five six seven", 20, 15},  // no sentence end: as pieces are cut
+      {"abcdefghijklmnopqrstuvwxyz", 10, 10},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(EngineSentencesLength(c.text, c.max), c.length) << c.text;
+}
+
 TEST(EngineTextTest, PiecesNeverSplitACharacter) {
   const std::string text = EngineText(std::string(50, '\xE7'));  // ç, two bytes each
   for (size_t max = 4; max < 30; ++max) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,19 @@ constexpr int kMaxPitch = 100;
 constexpr int kDefaultRate = espeakRATE_NORMAL;
 constexpr int kDefaultPitch = 50;
 
-// Synthesis runs on the program's thread, one piece of text per call, while earlier pieces
-// play. The first piece of a new text is short so its first samples are queued within a few
-// milliseconds; later pieces are longer but still short enough that keys are served often.
-constexpr size_t kFirstPieceBytes = 80;
-constexpr size_t kPieceBytes = 200;
-// Pieces are synthesized ahead while fewer blocks than this are queued on the device.
+// Synthesis runs on the program's thread. espeak-ng ends the text of every synthesis call
+// as a sentence, with a falling tone and a pause, so it is given whole sentences: as many
+// as fit in kPieceBytes (a minute of speech, synthesized in a small fraction of that), and
+// a single sentence is cut inside only when it is longer. Samples go to the device from the
+// synthesis callback as they come, so the first are heard before the call ends; a key
+// stops the call from there.
+constexpr size_t kPieceBytes = 1000;
+// The device is kept this many blocks ahead; while it is, samples wait in memory.
 constexpr int kBlocksAhead = 2;
 constexpr size_t kBlockSamples = kWaveBlockBytes / 2;
+// During synthesis, an idle device gets a block as soon as this much sound is ready; every
+// later block is a full one, which synthesis fills many times faster than the first plays.
+constexpr int kFirstBlockMs = 200;
 // How often espeak-ng hands over samples during one synthesis call.
 constexpr int kCallbackMs = 50;
 
@@ -77,16 +83,6 @@ std::vector<Voice> ListVoices() {
   return ordered;
 }
 
-// The samples of the synthesis call under way. espeak-ng's synchronous mode calls back on
-// this thread before espeak_Synth returns.
-std::vector<int16_t>* collecting = nullptr;
-
-int CollectSamples(short* wav, int count, espeak_EVENT*) {
-  if (collecting != nullptr && wav != nullptr && count > 0)
-    collecting->insert(collecting->end(), wav, wav + count);
-  return 0;
-}
-
 // espeak-ng is started once per process and kept: starting it again after espeak_Terminate
 // is not reliable. Its sample rate, or 0 when it cannot be started.
 int EspeakSampleRate() {
@@ -114,7 +110,7 @@ class EspeakAdapter final : public EngineAdapter {
       Close();
       return false;
     }
-    espeak_SetSynthCallback(CollectSamples);
+    espeak_SetSynthCallback(&EspeakAdapter::OnSamples);
     // 0 keeps the voice's default; espeak-ng itself keeps the last open's settings.
     SetRate(speed != 0 ? speed : kDefaultRate);
     SetPitch(pitch != 0 ? pitch : kDefaultPitch);
@@ -131,15 +127,17 @@ class EspeakAdapter final : public EngineAdapter {
   void Speak(const std::string& text) override {
     const std::string spoken = EngineSpokenText(text);
     if (spoken.empty() || !open_ || KeyPressed()) return;
-    const bool idle = !Pending();
-    if (idle) {
+    if (!Pending()) {
       text_.clear();
+      text_ends_.clear();
       at_ = 0;
     } else {
       text_ += ' ';
     }
+    // Each text is spoken as said on its own: no piece takes the end of one with the start
+    // of the next.
     text_ += spoken;
-    first_piece_ = idle;
+    text_ends_.push_back(text_.size());
     Feed(1);
   }
 
@@ -157,7 +155,9 @@ class EspeakAdapter final : public EngineAdapter {
   }
 
   void Stop() override {
+    synthesizing_ = nullptr;  // a synthesis under way ends at its next callback
     text_.clear();
+    text_ends_.clear();
     at_ = 0;
     samples_.clear();
     sample_at_ = 0;
@@ -219,22 +219,33 @@ class EspeakAdapter final : public EngineAdapter {
   // Text or samples not yet handed to the wave player.
   bool Pending() const { return at_ < text_.size() || sample_at_ < samples_.size(); }
 
-  // Keeps the device fed: queues samples while fewer than kBlocksAhead blocks are queued,
-  // synthesizing at most `max_pieces` pieces of text for it.
+  // Keeps the device fed: queues the samples there are and, once they are all queued and
+  // fewer than kBlocksAhead blocks are, synthesizes at most `max_pieces` more pieces of text.
   void Feed(int max_pieces) {
-    while (WaveQueuedBlocks() < kBlocksAhead) {
-      if (sample_at_ == samples_.size()) {
-        samples_.clear();
-        sample_at_ = 0;
-        if (at_ >= text_.size() || max_pieces-- == 0) break;
-        SynthesizeNextPiece();
-        continue;
-      }
+    for (;;) {
+      if (!QueueSamples(false) || sample_at_ < samples_.size()) return;
+      samples_.clear();
+      sample_at_ = 0;
+      if (WaveQueuedBlocks() >= kBlocksAhead || at_ >= text_.size() || max_pieces-- == 0) return;
+      SynthesizeNextPiece();
+    }
+  }
+
+  // Queues samples while fewer than kBlocksAhead blocks are queued: full blocks, and a
+  // shorter one only where waiting for more would leave the device silent (after synthesis,
+  // or when the device is idle and kFirstBlockMs of sound is ready). False when speech has
+  // stopped: a key is waiting, or there is no sound output.
+  bool QueueSamples(bool synthesizing) {
+    const size_t first_block = static_cast<size_t>(sample_rate_) * kFirstBlockMs / 1000;
+    while (sample_at_ < samples_.size()) {
+      const int queued = WaveQueuedBlocks();
+      if (queued >= kBlocksAhead) break;
+      const size_t count = std::min(samples_.size() - sample_at_, kBlockSamples);
+      if (synthesizing && count < kBlockSamples && (queued > 0 || count < first_block)) break;
       if (KeyPressed()) {
         Stop();
-        return;
+        return false;
       }
-      const size_t count = std::min(samples_.size() - sample_at_, kBlockSamples);
       const PcmFormat format{static_cast<uint32_t>(sample_rate_), 16, 1};
       int result;
       {
@@ -248,31 +259,50 @@ class EspeakAdapter final : public EngineAdapter {
       playing_ = true;
       if (result != kAudioOk) {  // no sound output: nothing of this text can be heard
         Stop();
-        return;
+        return false;
       }
     }
+    return true;
   }
 
+  // Synthesizes the next piece of the text in one call; its samples go to the device from
+  // OnSamples as they come.
   void SynthesizeNextPiece() {
-    const std::string_view rest = std::string_view(text_).substr(at_);
-    const size_t length = EnginePieceLength(rest, first_piece_ ? kFirstPieceBytes : kPieceBytes);
-    first_piece_ = false;
-    const std::string piece(rest.substr(0, length));
-    at_ += length;
-    collecting = &samples_;
+    const size_t end = text_ends_.empty() ? text_.size() : text_ends_.front();
+    const std::string_view rest = std::string_view(text_).substr(at_, end - at_);
+    const std::string piece(rest.substr(0, EngineSentencesLength(rest, kPieceBytes)));
+    at_ += piece.size();
+    while (!text_ends_.empty() && text_ends_.front() <= at_) text_ends_.pop_front();
+    synthesizing_ = this;
     espeak_Synth(piece.c_str(), piece.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                  nullptr);
-    collecting = nullptr;
+    synthesizing_ = nullptr;
   }
+
+  // espeak-ng's synchronous mode calls back on this thread before espeak_Synth returns.
+  // Answering 1 ends the synthesis: a key stopped speech.
+  static int OnSamples(short* wav, int count, espeak_EVENT*) {
+    EspeakAdapter* self = synthesizing_;
+    if (self == nullptr) return 1;
+    if (wav != nullptr && count > 0) self->samples_.insert(self->samples_.end(), wav, wav + count);
+    if (KeyPressed()) {
+      self->Stop();
+      return 1;
+    }
+    return self->QueueSamples(true) ? 0 : 1;
+  }
+
+  // The adapter whose piece espeak-ng is synthesizing; one engine per process.
+  static inline EspeakAdapter* synthesizing_ = nullptr;
 
   bool open_ = false;
   int sample_rate_ = 0;
   std::vector<Voice> voices_;
   int voice_ = 1;
 
-  std::string text_;  // UTF-8 text of the speech under way
-  size_t at_ = 0;     // where its next piece starts
-  bool first_piece_ = false;
+  std::string text_;              // UTF-8 text of the speech under way, its texts joined
+  std::deque<size_t> text_ends_;  // where each joined text ends, for those not yet begun
+  size_t at_ = 0;                 // where its next piece starts
   std::vector<int16_t> samples_;  // synthesized and not yet queued from sample_at_ on
   size_t sample_at_ = 0;
   bool playing_ = false;  // samples were queued and may still be playing
