@@ -1,6 +1,7 @@
 #include "tools/diphone_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "tools/pcm.h"
@@ -17,6 +18,10 @@ constexpr int kQuiet = 300;
 constexpr size_t kMargin = 320;
 // The half of a pause a unit holds.
 constexpr size_t kPauseHalf = 480;
+// Where a unit's sound meets a pause it fades in or out over this many samples (5 ms): a
+// sound cut off there, or starting at full strength, clicks every time the unit is played,
+// and more than once when its slices are repeated to raise the pitch.
+constexpr size_t kEdgeFade = 80;
 // Slow and flat: long steady phonemes stretch and bend best. espeak-ng's highest pitch
 // setting (about 140 Hz for this voice) is nearest the 150 to 280 Hz the front end asks for,
 // and the less a unit's pitch is moved the better it sounds.
@@ -42,6 +47,18 @@ std::vector<int16_t> Slice(const std::vector<int16_t>& in, long from, long to) {
     out.push_back(i >= 0 && i < static_cast<long>(in.size()) ? in[static_cast<size_t>(i)] : 0);
   }
   return out;
+}
+
+// Scales samples[from, from + kEdgeFade) by a raised cosine rising from silence, or falling
+// to it when `out` is set.
+void FadeEdge(std::vector<int16_t>* samples, size_t from, bool out) {
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  for (size_t i = 0; i < kEdgeFade && from + i < samples->size(); ++i) {
+    const double x = (static_cast<double>(i) + 0.5) / kEdgeFade;
+    const double gain = 0.5 * (1 - std::cos(kHalfTurn * (out ? 1 - x : x)));
+    int16_t& s = (*samples)[from + i];
+    s = static_cast<int16_t>(std::lround(s * gain));
+  }
 }
 
 }  // namespace
@@ -156,6 +173,7 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
     unit->samples = Slice(s.samples, from, middle + static_cast<long>(kMargin));
     // The pause half is silence, whatever espeak-ng left before the phoneme.
     std::fill(unit->samples.begin(), unit->samples.begin() + kPauseHalf + kMargin, 0);
+    FadeEdge(&unit->samples, kPauseHalf + kMargin, false);
     unit->cut_begin = kMargin;
     unit->boundary = kMargin + kPauseHalf;
     unit->cut_end = static_cast<uint32_t>(middle - from);
@@ -165,6 +183,8 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
     const long middle = (static_cast<long>(s.starts[0]) + end) / 2;
     const long from = middle - static_cast<long>(kMargin);
     unit->samples = Slice(s.samples, from, end);
+    FadeEdge(&unit->samples, unit->samples.size() - std::min(kEdgeFade, unit->samples.size()),
+             true);
     unit->samples.resize(unit->samples.size() + kPauseHalf + kMargin, 0);
     unit->cut_begin = kMargin;
     unit->boundary = static_cast<uint32_t>(end - from);

@@ -60,7 +60,7 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
     const char* second;
   } kPairs[] = {
       {"a", "t"}, {"t", "s"},  // espeak-ng would read "t" "s" as one sound without a break
-      {"l", "p"}, {"_", "a"}, {"a", "_"}, {"_", "_"}, {"nh", "an"},
+      {"l", "p"}, {"_", "a"}, {"a", "_"}, {"_", "_"}, {"nh", "an"}, {"_", "s"}, {"s", "_"},
   };
   for (const auto& p : kPairs) {
     SCOPED_TRACE(std::string(p.first) + "-" + p.second);
@@ -79,6 +79,16 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
     const bool second_pause = std::string(p.second) == "_";
     EXPECT_EQ(AllZero(u.samples, 0, u.boundary), first_pause);
     EXPECT_EQ(AllZero(u.samples, u.boundary, u.samples.size()), second_pause);
+    // Sound meets a pause faded, not at full strength: the samples beside the silence are
+    // nearly silent themselves.
+    if (first_pause != second_pause) {
+      const int16_t peak = *std::max_element(u.samples.begin(), u.samples.end(),
+                                             [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+      const size_t edge = first_pause ? u.boundary : u.boundary - 4;
+      for (size_t i = edge; i < edge + 4; ++i) {
+        EXPECT_LT(std::abs(u.samples[i]), std::abs(peak) / 100 + 1) << "sample " << i;
+      }
+    }
   }
 }
 
