@@ -79,6 +79,27 @@ bool EspeakNameForPhoneme(const std::string& ours, std::string* espeak) {
   return true;
 }
 
+long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& s, long begin,
+                    long end, long middle) {
+  static const char* const kStops[] = {"p", "t", "k", "b", "d", "g"};
+  if (std::find(std::begin(kStops), std::end(kStops), phoneme) == std::end(kStops)) {
+    return middle;
+  }
+  // The burst: the sample after the largest step.
+  long burst = -1;
+  int best = 0;
+  for (long i = std::max(begin, 0L); i + 1 < end && i + 1 < static_cast<long>(s.size()); ++i) {
+    const int step = std::abs(s[static_cast<size_t>(i + 1)] - s[static_cast<size_t>(i)]);
+    if (step > best) {
+      best = step;
+      burst = i + 1;
+    }
+  }
+  if (burst < 0 || burst - middle >= kBurstLead) return middle;
+  return burst - kBurstLead > begin ? burst - kBurstLead : begin + (burst - begin) / 2;
+}
+
+
 bool DiphoneRecorder::Open(std::string* error) {
   if (!voice_.Open(error)) return false;
   voice_.Configure(kFlatVoice);
@@ -168,7 +189,8 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
   } else if (pause_first) {
     if (!Speak({second}, &s, &why)) return *error = "_-" + second + ": " + why, false;
     const long start = static_cast<long>(s.starts[0]);
-    const long middle = (start + static_cast<long>(s.end)) / 2;
+    const long middle = CutBeforeBurst(second, s.samples, start, static_cast<long>(s.end),
+                                       (start + static_cast<long>(s.end)) / 2);
     const long from = start - static_cast<long>(kPauseHalf + kMargin);
     unit->samples = Slice(s.samples, from, middle + static_cast<long>(kMargin));
     // The pause half is silence, whatever espeak-ng left before the phoneme.
@@ -180,7 +202,8 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
   } else if (pause_second) {
     if (!Speak({first}, &s, &why)) return *error = first + "-_: " + why, false;
     const long end = static_cast<long>(s.end);
-    const long middle = (static_cast<long>(s.starts[0]) + end) / 2;
+    const long start = static_cast<long>(s.starts[0]);
+    const long middle = CutBeforeBurst(first, s.samples, start, end, (start + end) / 2);
     const long from = middle - static_cast<long>(kMargin);
     unit->samples = Slice(s.samples, from, end);
     FadeEdge(&unit->samples, unit->samples.size() - std::min(kEdgeFade, unit->samples.size()),
@@ -193,8 +216,10 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
     if (!Speak({first, second}, &s, &why)) return *error = first + "-" + second + ": " + why, false;
     const long a = static_cast<long>(s.starts[0]), b = static_cast<long>(s.starts[1]);
     const long end = static_cast<long>(s.end);
-    const long from = (a + b) / 2 - static_cast<long>(kMargin);
-    const long to = (b + end) / 2 + static_cast<long>(kMargin);
+    const long from =
+        CutBeforeBurst(first, s.samples, a, b, (a + b) / 2) - static_cast<long>(kMargin);
+    const long to =
+        CutBeforeBurst(second, s.samples, b, end, (b + end) / 2) + static_cast<long>(kMargin);
     unit->samples = Slice(s.samples, from, to);
     unit->cut_begin = kMargin;
     unit->boundary = static_cast<uint32_t>(b - from);

@@ -92,6 +92,29 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
   }
 }
 
+TEST(CutBeforeBurstTest, MovesTheCutOfAStopIntoItsClosure) {
+  // A closure of silence from 0, a burst (one sharp step) at 1000, noise-free after it.
+  std::vector<int16_t> s(2000, 0);
+  for (size_t i = 1000; i < s.size(); ++i) s[i] = static_cast<int16_t>(4000 - (i - 1000) * 2);
+  static const struct {
+    const char* phoneme;
+    long begin, end, middle;
+    long cut;
+  } kCases[] = {
+      {"t", 0, 2000, 1000, 1000 - kBurstLead},  // the middle at the burst: moved before it
+      {"k", 0, 2000, 900, 1000 - kBurstLead},   // too close before it
+      {"p", 0, 2000, 700, 700},                 // far enough before it: kept
+      {"d", 0, 2000, 1500, 1000 - kBurstLead},  // after it
+      {"t", 950, 2000, 1000, 950 + 25},         // a short closure: halfway to the burst
+      {"a", 0, 2000, 1000, 1000},               // not a stop
+      {"s", 0, 2000, 1000, 1000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.phoneme) + " middle " + std::to_string(c.middle));
+    EXPECT_EQ(CutBeforeBurst(c.phoneme, s, c.begin, c.end, c.middle), c.cut);
+  }
+}
+
 TEST_F(DiphoneRecorderTest, RefusesAPhonemeWithoutAnEspeakName) {
   mbrola::Unit u;
   std::string error;
