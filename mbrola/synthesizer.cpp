@@ -140,6 +140,29 @@ double Level(const Unit& u, int64_t from, int64_t count) {
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
 }
 
+// Whether `period` samples from `a` and from `b` look alike: their normalised correlation
+// reaches kVoicedLikeness. False where either leaves the unit or is silent.
+constexpr double kVoicedLikeness = 0.8;
+bool Alike(const Unit& u, int64_t a, int64_t b, int64_t period) {
+  const int64_t size = static_cast<int64_t>(u.samples.size());
+  if (period < 2 || a < 0 || b < 0 || a + period > size || b + period > size) return false;
+  double xy = 0, xx = 0, yy = 0;
+  for (int64_t i = 0; i < period; ++i) {
+    const double x = u.samples[static_cast<size_t>(a + i)];
+    const double y = u.samples[static_cast<size_t>(b + i)];
+    xy += x * y;
+    xx += x * x;
+    yy += y * y;
+  }
+  return xx > 0 && yy > 0 && xy >= kVoicedLikeness * std::sqrt(xx * yy);
+}
+
+// Whether the sound at `mark` is voiced: the period after it repeats the one before, or
+// (at the start of voicing) the next one. Silence, noise and a stop's burst are not.
+bool Periodic(const Unit& u, int64_t mark, int64_t period) {
+  return Alike(u, mark - period, mark, period) || Alike(u, mark, mark + period, period);
+}
+
 }  // namespace
 
 Synthesizer::PhonePlan Synthesizer::Plan(const Pending& p) const {
@@ -203,8 +226,14 @@ void Synthesizer::AddSlice(const PhonePlan& plan, const Pending& p, double t, do
   if (needed > 0 && acc_.size() - acc_head_ < static_cast<size_t>(needed)) {
     acc_.resize(acc_head_ + static_cast<size_t>(needed), 0.0f);
   }
-  const int64_t mark = marks[k];
   const int64_t size = static_cast<int64_t>(unit->samples.size());
+  // Voiced sound is cut at its pitch marks, so periods follow each other in step. Elsewhere
+  // (noise, a stop's burst, silence) the marks are only a grid; taking the slice where the
+  // phone has got to lays the sound down once, where snapping to the nearest mark would
+  // repeat a burst in every period that picks the same mark.
+  const int64_t mark = Periodic(*unit, marks[k], std::llround(analysis))
+                           ? int64_t{marks[k]}
+                           : std::clamp<int64_t>(std::llround(source), 0, size - 1);
   const int64_t from = std::max(-half, std::max(emitted_ - center, -mark));
   const int64_t to = std::min(half, size - 1 - mark);
   if (from > to) return;

@@ -1,7 +1,8 @@
 // Turns phones into speech with the units of a diphone database, by pitch-synchronous
 // overlap-add: every output period takes one two-period slice of a recorded unit, centred on
-// the unit's pitch mark nearest to where the phone has got to, and adds it in at the new
-// period. Durations come from how fast the phone moves through its two half-units; pitch from
+// the unit's pitch mark nearest to where the phone has got to (or, where the unit is not
+// voiced there, on that very point, so that a burst is not repeated), and adds it in at the
+// new period. Durations come from how fast the phone moves through its two half-units; pitch from
 // how far apart the slices are laid.
 //
 // A phone is made of the second half of the unit (previous, phone) and the first half of

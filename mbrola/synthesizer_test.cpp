@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "mbrola/testing_voice.h"
@@ -186,6 +187,38 @@ TEST(SynthesizerJoinTest, HalvesOfDifferentLoudnessMeetAtOneLevel) {
   // Either side of the join the periods are as loud; away from it each half has its own level.
   EXPECT_NEAR(double(peak(middle - 320)) / peak(middle + 160), 1.0, 0.1);
   EXPECT_NEAR(double(peak(160)) / peak(6400 - 320), 0.5, 0.1);
+}
+
+TEST(SynthesizerBurstTest, ABurstIsLaidDownOnceWhenThePitchIsRaised) {
+  // The first half of "a" is silence with one sharp burst on a pitch mark, as a stop's
+  // release after its closure: there is no period to repeat.
+  Database db = MakeTestDatabase({"_", "a"});
+  UnitIndex index(db);
+  Unit& unit = db.units[index.Find(index.Phoneme("_"), index.Phoneme("a"))];
+  std::fill(unit.samples.begin() + unit.boundary, unit.samples.end(), 0);
+  const uint32_t burst = *std::lower_bound(unit.marks.begin(), unit.marks.end(),
+                                           unit.boundary + kTestHalf / 2);
+  for (uint32_t j = 0; j < 10; ++j) {
+    unit.samples[burst + j] = static_cast<int16_t>((j % 2 ? -8000 : 8000) * std::pow(0.7, j));
+  }
+  Synthesizer synth(&db, &index);
+  std::string why;
+  // Twice the recorded pitch, at the recorded length: every mark would serve two periods.
+  synth.Add(ParsePhonemeLine("a 100 0 200 100 200").phone, &why);
+  synth.Flush(&why);
+  std::vector<int16_t> out(1600);
+  ASSERT_EQ(synth.Read(out.data(), out.size()), 1600u);
+  // In the first half, the samples of the burst's size come in one group only.
+  int groups = 0;
+  int16_t loudest = 0;
+  for (size_t i = 0, last = 0; i < 800; ++i) {
+    if (std::abs(out[i]) < 2000) continue;
+    if (groups == 0 || i - last > 20) ++groups;
+    last = i;
+    loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(out[i])));
+  }
+  EXPECT_EQ(groups, 1);
+  EXPECT_NEAR(loudest, 8000, 800);  // laid down whole, not windowed away
 }
 
 class MissingDiphoneTest : public SynthesizerTest {

@@ -1,6 +1,7 @@
 #include "tools/diphone_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "tools/pcm.h"
@@ -17,6 +18,10 @@ constexpr int kQuiet = 300;
 constexpr size_t kMargin = 320;
 // The half of a pause a unit holds.
 constexpr size_t kPauseHalf = 480;
+// Where a unit's sound meets a pause it fades in or out over this many samples (5 ms): a
+// sound cut off there, or starting at full strength, clicks every time the unit is played,
+// and more than once when its slices are repeated to raise the pitch.
+constexpr size_t kEdgeFade = 80;
 // Slow and flat: long steady phonemes stretch and bend best. espeak-ng's highest pitch
 // setting (about 140 Hz for this voice) is nearest the 150 to 280 Hz the front end asks for,
 // and the less a unit's pitch is moved the better it sounds.
@@ -44,6 +49,18 @@ std::vector<int16_t> Slice(const std::vector<int16_t>& in, long from, long to) {
   return out;
 }
 
+// Scales samples[from, from + kEdgeFade) by a raised cosine rising from silence, or falling
+// to it when `out` is set.
+void FadeEdge(std::vector<int16_t>* samples, size_t from, bool out) {
+  constexpr double kHalfTurn = 3.14159265358979323846;
+  for (size_t i = 0; i < kEdgeFade && from + i < samples->size(); ++i) {
+    const double x = (static_cast<double>(i) + 0.5) / kEdgeFade;
+    const double gain = 0.5 * (1 - std::cos(kHalfTurn * (out ? 1 - x : x)));
+    int16_t& s = (*samples)[from + i];
+    s = static_cast<int16_t>(std::lround(s * gain));
+  }
+}
+
 }  // namespace
 
 bool EspeakNameForPhoneme(const std::string& ours, std::string* espeak) {
@@ -61,6 +78,27 @@ bool EspeakNameForPhoneme(const std::string& ours, std::string* espeak) {
   *espeak = it->second;
   return true;
 }
+
+long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& s, long begin,
+                    long end, long middle) {
+  static const char* const kStops[] = {"p", "t", "k", "b", "d", "g"};
+  if (std::find(std::begin(kStops), std::end(kStops), phoneme) == std::end(kStops)) {
+    return middle;
+  }
+  // The burst: the sample after the largest step.
+  long burst = -1;
+  int best = 0;
+  for (long i = std::max(begin, 0L); i + 1 < end && i + 1 < static_cast<long>(s.size()); ++i) {
+    const int step = std::abs(s[static_cast<size_t>(i + 1)] - s[static_cast<size_t>(i)]);
+    if (step > best) {
+      best = step;
+      burst = i + 1;
+    }
+  }
+  if (burst < 0 || burst - middle >= kBurstLead) return middle;
+  return burst - kBurstLead > begin ? burst - kBurstLead : begin + (burst - begin) / 2;
+}
+
 
 bool DiphoneRecorder::Open(std::string* error) {
   if (!voice_.Open(error)) return false;
@@ -151,20 +189,25 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
   } else if (pause_first) {
     if (!Speak({second}, &s, &why)) return *error = "_-" + second + ": " + why, false;
     const long start = static_cast<long>(s.starts[0]);
-    const long middle = (start + static_cast<long>(s.end)) / 2;
+    const long middle = CutBeforeBurst(second, s.samples, start, static_cast<long>(s.end),
+                                       (start + static_cast<long>(s.end)) / 2);
     const long from = start - static_cast<long>(kPauseHalf + kMargin);
     unit->samples = Slice(s.samples, from, middle + static_cast<long>(kMargin));
     // The pause half is silence, whatever espeak-ng left before the phoneme.
     std::fill(unit->samples.begin(), unit->samples.begin() + kPauseHalf + kMargin, 0);
+    FadeEdge(&unit->samples, kPauseHalf + kMargin, false);
     unit->cut_begin = kMargin;
     unit->boundary = kMargin + kPauseHalf;
     unit->cut_end = static_cast<uint32_t>(middle - from);
   } else if (pause_second) {
     if (!Speak({first}, &s, &why)) return *error = first + "-_: " + why, false;
     const long end = static_cast<long>(s.end);
-    const long middle = (static_cast<long>(s.starts[0]) + end) / 2;
+    const long start = static_cast<long>(s.starts[0]);
+    const long middle = CutBeforeBurst(first, s.samples, start, end, (start + end) / 2);
     const long from = middle - static_cast<long>(kMargin);
     unit->samples = Slice(s.samples, from, end);
+    FadeEdge(&unit->samples, unit->samples.size() - std::min(kEdgeFade, unit->samples.size()),
+             true);
     unit->samples.resize(unit->samples.size() + kPauseHalf + kMargin, 0);
     unit->cut_begin = kMargin;
     unit->boundary = static_cast<uint32_t>(end - from);
@@ -173,8 +216,10 @@ bool DiphoneRecorder::Record(const std::string& first, const std::string& second
     if (!Speak({first, second}, &s, &why)) return *error = first + "-" + second + ": " + why, false;
     const long a = static_cast<long>(s.starts[0]), b = static_cast<long>(s.starts[1]);
     const long end = static_cast<long>(s.end);
-    const long from = (a + b) / 2 - static_cast<long>(kMargin);
-    const long to = (b + end) / 2 + static_cast<long>(kMargin);
+    const long from =
+        CutBeforeBurst(first, s.samples, a, b, (a + b) / 2) - static_cast<long>(kMargin);
+    const long to =
+        CutBeforeBurst(second, s.samples, b, end, (b + end) / 2) + static_cast<long>(kMargin);
     unit->samples = Slice(s.samples, from, to);
     unit->cut_begin = kMargin;
     unit->boundary = static_cast<uint32_t>(b - from);

@@ -5,6 +5,7 @@
 #ifndef TESSARON_TOOLS_DIPHONE_RECORDER_H_
 #define TESSARON_TOOLS_DIPHONE_RECORDER_H_
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,16 @@ namespace tessaron {
 // espeak-ng's name for one of the voice's phonemes (the names of
 // data/ondinatts/phonemes.txt); false for a name it does not know. "_" is a pause and has none.
 bool EspeakNameForPhoneme(const std::string& ours, std::string* espeak);
+
+// Where a unit is cut in `phoneme`, whose sound is samples[begin, end) and whose middle is
+// `middle`. That middle, unless the phoneme is a stop (p t k b d g) whose burst (its largest
+// step from one sample to the next) comes less than kBurstLead samples after it; then
+// kBurstLead samples before the burst, or halfway to it from `begin` for a shorter closure.
+// A cut at the burst would leave it in the margins of both units that meet there, and the
+// library would play it twice, or in part.
+constexpr long kBurstLead = 160;
+long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& samples, long begin,
+                    long end, long middle);
 
 class DiphoneRecorder final {
  public:

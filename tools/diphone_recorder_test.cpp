@@ -60,7 +60,7 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
     const char* second;
   } kPairs[] = {
       {"a", "t"}, {"t", "s"},  // espeak-ng would read "t" "s" as one sound without a break
-      {"l", "p"}, {"_", "a"}, {"a", "_"}, {"_", "_"}, {"nh", "an"},
+      {"l", "p"}, {"_", "a"}, {"a", "_"}, {"_", "_"}, {"nh", "an"}, {"_", "s"}, {"s", "_"},
   };
   for (const auto& p : kPairs) {
     SCOPED_TRACE(std::string(p.first) + "-" + p.second);
@@ -79,6 +79,39 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
     const bool second_pause = std::string(p.second) == "_";
     EXPECT_EQ(AllZero(u.samples, 0, u.boundary), first_pause);
     EXPECT_EQ(AllZero(u.samples, u.boundary, u.samples.size()), second_pause);
+    // Sound meets a pause faded, not at full strength: the samples beside the silence are
+    // nearly silent themselves.
+    if (first_pause != second_pause) {
+      const int16_t peak = *std::max_element(u.samples.begin(), u.samples.end(),
+                                             [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+      const size_t edge = first_pause ? u.boundary : u.boundary - 4;
+      for (size_t i = edge; i < edge + 4; ++i) {
+        EXPECT_LT(std::abs(u.samples[i]), std::abs(peak) / 100 + 1) << "sample " << i;
+      }
+    }
+  }
+}
+
+TEST(CutBeforeBurstTest, MovesTheCutOfAStopIntoItsClosure) {
+  // A closure of silence from 0, a burst (one sharp step) at 1000, noise-free after it.
+  std::vector<int16_t> s(2000, 0);
+  for (size_t i = 1000; i < s.size(); ++i) s[i] = static_cast<int16_t>(4000 - (i - 1000) * 2);
+  static const struct {
+    const char* phoneme;
+    long begin, end, middle;
+    long cut;
+  } kCases[] = {
+      {"t", 0, 2000, 1000, 1000 - kBurstLead},  // the middle at the burst: moved before it
+      {"k", 0, 2000, 900, 1000 - kBurstLead},   // too close before it
+      {"p", 0, 2000, 700, 700},                 // far enough before it: kept
+      {"d", 0, 2000, 1500, 1000 - kBurstLead},  // after it
+      {"t", 950, 2000, 1000, 950 + 25},         // a short closure: halfway to the burst
+      {"a", 0, 2000, 1000, 1000},               // not a stop
+      {"s", 0, 2000, 1000, 1000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.phoneme) + " middle " + std::to_string(c.middle));
+    EXPECT_EQ(CutBeforeBurst(c.phoneme, s, c.begin, c.end, c.middle), c.cut);
   }
 }
 
