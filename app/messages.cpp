@@ -46,7 +46,9 @@ constexpr Message kCatalogue[] = {
     {"TRTECFR3", "Use as setas para obter os detalhes da tradu\xe7\xe3o."},
     {"TRTECFRA", "Tecle a frase:"},
     {"TREDIT", "Editore a resposta."},
-    {"TRNOGOOG", "Google translator est\xe1 inacess\xedvel."},
+    // The service is Apertium or the server the settings name, never Google's: these texts
+    // say "the translation service" (their keys keep their old names, which recordings use).
+    {"TRNOGOOG", "O servi\xe7o de tradu\xe7\xe3o est\xe1 inacess\xedvel."},
     {"TRMAIS",
      "Deseja fazer mais tradu\xe7\xf5"
      "es? "},
@@ -58,7 +60,7 @@ constexpr Message kCatalogue[] = {
     {"TRERRABR", "Erro ao abrir o arquivo!"},
     {"TRLIMIT", "Muito grande! A \xe1rea de transfer\xeancia excedeu 64000 letras."},
     {"TRERRO",
-     "Erro no Google Translator, c\xf3"
+     "Erro no servi\xe7o de tradu\xe7\xe3o, c\xf3"
      "digo:"},
     {"TRERTRAB", "Erro ao criar o arquivo de trabalho"},
     {"TRPARAG", "Par\xe1grafo do erro:"},
@@ -66,7 +68,7 @@ constexpr Message kCatalogue[] = {
     {"TRPARA", " para "},
     {"TRTECENT", "Tecle enter "},
     // Said when the service's answer was cut short (a time bound, or a closed connection).
-    {"TRINCOMP", "Resposta incompleta do Google Translator."},
+    {"TRINCOMP", "Resposta incompleta do servi\xe7o de tradu\xe7\xe3o."},
     // Said at start-up when the program could not start its own translation service.
     {"TRSRVNAO", "N\xe3o foi poss\xedvel iniciar o servi\xe7o de tradu\xe7\xe3o."},
     // Said at start-up when the configuration could not be installed in the user's home:

@@ -46,7 +46,7 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRTECFR3", "Use as setas para obter os detalhes da tradução."},
       {"TRTECFRA", "Tecle a frase:"},
       {"TREDIT", "Editore a resposta."},
-      {"TRNOGOOG", "Google translator está inacessível."},
+      {"TRNOGOOG", "O serviço de tradução está inacessível."},
       {"TRMAIS", "Deseja fazer mais traduções? "},
       {"TRARQVAD", "Arquivado."},
       {"TRTRANSF", "Ok, transferido."},
@@ -55,13 +55,13 @@ TEST(MessageTextTest, EveryEntryExactly) {
       {"TRARQNAO", "Arquivo não existe"},
       {"TRERRABR", "Erro ao abrir o arquivo!"},
       {"TRLIMIT", "Muito grande! A área de transferência excedeu 64000 letras."},
-      {"TRERRO", "Erro no Google Translator, código:"},
+      {"TRERRO", "Erro no serviço de tradução, código:"},
       {"TRERTRAB", "Erro ao criar o arquivo de trabalho"},
       {"TRPARAG", "Parágrafo do erro:"},
       {"TRSELEC", "Tradução escolhida: "},
       {"TRPARA", " para "},
       {"TRTECENT", "Tecle enter "},
-      {"TRINCOMP", "Resposta incompleta do Google Translator."},
+      {"TRINCOMP", "Resposta incompleta do serviço de tradução."},
       {"TRSRVNAO", "Não foi possível iniciar o serviço de tradução."},
       {"TRCFGNAO", "Não foi possível gravar a configuração; usando a da instalação."},
       {"TRTRADUZ", "Traduzindo "},
@@ -180,7 +180,7 @@ TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {
 TEST_F(SayMessageTest, WithoutAVoiceMessagesAreWritten) {
   held_.reset();
   SayMessage("TRNOGOOG", 2);
-  EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("Google translator está inacessível."));
+  EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("O serviço de tradução está inacessível."));
   EXPECT_EQ(WhereY(), 3);
 }
 

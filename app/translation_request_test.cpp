@@ -132,9 +132,9 @@ TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
               FetchResult::kUnreachable);
     EXPECT_EQ(translation, "");
     EXPECT_EQ(status, "as before");
-    EXPECT_EQ(console.ScreenText(), Cp("Google translator está inacessível."));
+    EXPECT_EQ(console.ScreenText(), Cp("O serviço de tradução está inacessível."));
     EXPECT_EQ(WhereY(), 3);  // two line ends
-    EXPECT_EQ(voice.said, std::vector<std::string>{Cp("Google translator está inacessível.")});
+    EXPECT_EQ(voice.said, std::vector<std::string>{Cp("O serviço de tradução está inacessível.")});
   }
 }
 

@@ -450,8 +450,8 @@ TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
   ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
 
   const std::string& out = run->output();
-  EXPECT_NE(out.find("Google translator está inacessível."), std::string::npos) << out;
-  EXPECT_NE(out.find("Erro no Google Translator, código:"), std::string::npos) << out;
+  EXPECT_NE(out.find("O serviço de tradução está inacessível."), std::string::npos) << out;
+  EXPECT_NE(out.find("Erro no serviço de tradução, código:"), std::string::npos) << out;
   EXPECT_NE(out.find("Fim do Tessaron"), std::string::npos) << out;
 }
 
@@ -487,7 +487,7 @@ TEST_F(TessaronProgramTest, EscAbandonsARequestToASilentService) {
   ASSERT_NO_FATAL_FAILURE(Answer(run.get(), &from, kPrompt, "\n"));
   ASSERT_NO_FATAL_FAILURE(Answer(run.get(), &from, kMore, "n"));
   EXPECT_EQ(run->Finish(), 0) << run->output();
-  EXPECT_EQ(run->output().find("Erro no Google"), std::string::npos) << run->output();
+  EXPECT_EQ(run->output().find("Erro no servi"), std::string::npos) << run->output();
   close(silent);
 }
 
