@@ -17,6 +17,7 @@
 #include "console/clock.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "net/socket.h"
 #include "service/service_process.h"
 
 extern char** environ;
@@ -41,6 +42,7 @@ void BM_FetchTranslationWarm(benchmark::State& state) {
   }
   HeadlessConsole console(
       HeadlessConsole::Options{.settings = {}, .own_console = true, .real_time = true});
+  SocketLayer sockets;
   TemporaryConfig config("[TESSARON]\r\nSERVIDOR=127.0.0.1:" + std::to_string(Service().port()) +
                          "\r\n");
   std::string translation, status;

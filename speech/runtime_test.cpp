@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "console/console.h"
 #include "engines/dispatcher.h"
@@ -78,6 +79,26 @@ TEST(RuntimeTest, ANestedOwnerGivesTheOuterOneBack) {
   EXPECT_FALSE(WaveFast());
   SetWaveFast(true);
   EXPECT_TRUE(rt.runtime.player().fast());
+}
+
+// With no runtime, each module's free functions have no owner to act on: the process stops
+// and says which owner is missing, rather than going on without sound.
+TEST(RuntimeDeathTest, AnOperationWithoutItsOwnerStopsNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static const struct {
+    const char* owner;
+    void (*operation)();
+  } kCases[] = {
+      {"console", [] { WriteString("casa"); }},
+      {"console", [] { (void)KeyPressed(); }},
+      {"engine dispatcher", [] { (void)CurrentEngineType(); }},
+      {"native synthesizer", [] { SetDatabaseName("VOZ"); }},
+      {"wave player", [] { SetWaveFast(true); }},
+      {"speech control", [] { (void)Speech(); }},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_DEATH(c.operation(), std::string("no ") + c.owner + " is installed") << c.owner;
+  }
 }
 
 }  // namespace
