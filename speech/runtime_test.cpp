@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/config.h"
+#include "base/paths.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "engines/scripted_adapter.h"
@@ -20,6 +22,7 @@ namespace {
 void Dirty(Runtime& runtime, HeadlessConsole& console) {
   console.TypeTextNow("xy");
   WriteBuf("screen", 6);
+  SetStartupDirectory("/tmp/outro");
   SetWaveFast(true);
   SetWaveCompress(true);
   SetDatabaseName("OUTRO");
@@ -64,6 +67,7 @@ TEST(RuntimeTest, NothingLeaksIntoTheNextRuntime) {
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(second.console.ScreenText(), "");
   EXPECT_EQ(second.console.clock().NowMs(), 0);
+  EXPECT_EQ(StartupDirectory(), CurrentDirectory());
 }
 
 // Owners made inside a runtime (a test's own player) are current while they live, and the
@@ -95,6 +99,7 @@ TEST(RuntimeDeathTest, AnOperationWithoutItsOwnerStopsNamingIt) {
       {"native synthesizer", [] { SetDatabaseName("VOZ"); }},
       {"wave player", [] { SetWaveFast(true); }},
       {"speech control", [] { (void)Speech(); }},
+      {"start-up directory", [] { (void)StartupDirectory(); }},
   };
   for (const auto& c : kCases) {
     EXPECT_DEATH(c.operation(), std::string("no ") + c.owner + " is installed") << c.owner;
