@@ -181,7 +181,6 @@ TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {
 // naming what is missing, instead of being written and never heard.
 using SayMessageDeathTest = SayMessageTest;
 TEST_F(SayMessageDeathTest, WithoutAVoiceOnlyAWrittenMessageGoesOn) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   held_.reset();
   SayMessage("TRNOGOOG", -2);
   EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("Google translator está inacessível."));

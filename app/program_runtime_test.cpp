@@ -43,7 +43,6 @@ TEST(ProgramRuntimeTest, NothingLeaksIntoTheNextRuntime) {
 }
 
 TEST(ProgramRuntimeDeathTest, AnOperationWithoutItsOwnerStopsNamingIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   static const struct {
     const char* owner;
     void (*operation)();

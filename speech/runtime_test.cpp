@@ -88,7 +88,6 @@ TEST(RuntimeTest, ANestedOwnerGivesTheOuterOneBack) {
 // With no runtime, each module's free functions have no owner to act on: the process stops
 // and says which owner is missing, rather than going on without sound.
 TEST(RuntimeDeathTest, AnOperationWithoutItsOwnerStopsNamingIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   static const struct {
     const char* owner;
     void (*operation)();
