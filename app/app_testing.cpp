@@ -22,14 +22,9 @@ void AppTest::SetUp() {
   ASSERT_TRUE(WriteConfigValue("TESSARON", "SERVIDOR", translator_.address()));
   WidgetTest::SetUp();
   messages_ = std::make_unique<SpeechMessages>();
-  Translation() = TranslationState{};
-  SetTypedEcho(true);
 }
 
-void AppTest::TearDown() {
-  messages_.reset();
-  Translation() = TranslationState{};
-}
+void AppTest::TearDown() { messages_.reset(); }
 
 Names AppTest::Said() const {
   Names said;

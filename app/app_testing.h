@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/message_voice.h"
+#include "app/translation_state.h"
 #include "app/threaded_translator.h"
 #include "console_ui/widget_testing.h"
 #include "engines/scripted_adapter.h"
+#include "net/socket.h"
 
 namespace tessaron {
 
@@ -33,6 +35,8 @@ class AppTest : public WidgetTest {
   // The espeak-ng family's engine (type 4), whose voices the language voices come from.
   std::shared_ptr<ScriptedEngine> voices_ = std::make_shared<ScriptedEngine>();
   std::unique_ptr<SpeechMessages> messages_;  // between SetUp and TearDown
+  TranslationRecord translation_;             // empty for every test
+  SocketLayer sockets_;
 };
 
 }  // namespace tessaron

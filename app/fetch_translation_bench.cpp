@@ -17,7 +17,9 @@
 #include "console/clock.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "net/socket.h"
 #include "service/service_process.h"
+#include "speech/runtime.h"
 
 extern char** environ;
 
@@ -40,7 +42,11 @@ void BM_FetchTranslationWarm(benchmark::State& state) {
     return;
   }
   HeadlessConsole console(
-      HeadlessConsole::Options{.settings = {}, .own_console = true, .real_time = true});
+      HeadlessConsole::Options{.settings = {}, .own_console = false, .real_time = true});
+  // A slow answer ticks the working click on the runtime's (silent) player.
+  Runtime runtime(
+      RuntimeParts{.console = console.Parts(), .audio = nullptr, .tone_audio = nullptr});
+  SocketLayer sockets;
   TemporaryConfig config("[TESSARON]\r\nSERVIDOR=127.0.0.1:" + std::to_string(Service().port()) +
                          "\r\n");
   std::string translation, status;

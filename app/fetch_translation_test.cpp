@@ -13,6 +13,8 @@
 #include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "net/socket.h"
+#include "speech/test_runtime.h"
 
 namespace tessaron {
 namespace {
@@ -126,7 +128,9 @@ class FetchTranslationTest : public ::testing::Test {
   // The failure the user heard, as its catalogue text.
   std::vector<std::string> Heard(std::string_view key) { return {MessageText(key)}; }
 
-  HeadlessConsole console_;
+  TestRuntime rt_;  // the working click sounds on its capture device
+  HeadlessConsole& console_ = rt_.console;
+  SocketLayer sockets_;
   SpokenTexts voice_;
   MessageVoiceScope held_;  // after voice_: it ends first
   TemporaryConfig config_{"[KORVAL]\r\n"};

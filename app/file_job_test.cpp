@@ -22,6 +22,7 @@
 #include "app/working_click.h"
 #include "base/files.h"
 #include "console_ui/widget_testing.h"
+#include "net/socket.h"
 
 namespace tessaron {
 namespace {
@@ -94,6 +95,7 @@ class FileJobTest : public WidgetTest {
   RecordingDestination destination_;
   int64_t start_ = 0;
   std::unique_ptr<SpeechMessages> messages_;
+  SocketLayer sockets_;
 };
 
 TEST_F(FileJobTest, TranslatesEveryLineInOrder) {
@@ -422,6 +424,8 @@ namespace {
 // TranslateFile: the job with the translation state's languages and mode, delivered by kind.
 class TranslateFileTest : public FileJobTest {
  protected:
+  TranslationRecord translation_;
+
   void SetUp() override {
     FileJobTest::SetUp();
     Translation() = TranslationState{.Interactive = false,
@@ -435,10 +439,6 @@ class TranslateFileTest : public FileJobTest {
       }
       return FakeTranslator::Answer{.translation = "EN " + phrase};
     };
-  }
-  void TearDown() override {
-    Translation() = TranslationState{};
-    FileJobTest::TearDown();
   }
   std::string Read(const std::string& path) {
     std::string text;

@@ -10,6 +10,7 @@
 #include "base/config.h"
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/startup_directory.h"
 #include "base/temporary_config.h"
 
 namespace tessaron {
@@ -54,6 +55,7 @@ class SetUpConfigurationTest : public ::testing::Test {
     std::ofstream(data_ + "/KORVAL.INI", std::ios::binary) << text;
   }
   TemporaryConfig home_;
+  StartupDirectoryRecord startup_;  // the temporary copy is read through ConfigValue
   std::string data_, old_root_;
   bool had_root_ = false;
 };

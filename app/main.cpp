@@ -9,10 +9,10 @@
 
 #include "app/first_run.h"
 #include "app/program.h"
+#include "app/program_runtime.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
-#include "speech/runtime.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
   const ConfigSetUp config = SetUpConfiguration(&config_file);
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
-  Runtime runtime(RuntimeParts{
+  ProgramRuntime runtime(RuntimeParts{
       .console = {}, .audio = MakeSdlAudioDevice(), .tone_audio = MakeSdlAudioDevice()});
   BindStandardStreams();
   InstallSystemEngines();
-  TessaronMain(std::vector<std::string>(argv + 1, argv + argc), config);
+  TessaronMain(runtime, std::vector<std::string>(argv + 1, argv + argc), config);
 }

@@ -113,12 +113,12 @@ void SayMessage(std::string_view key, int count) {
   // On the screen before anything is heard.
   WriteString(text);
   for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) WriteString("\r\n");
-  MessageVoice* const message_voice = Current<MessageVoice>::Get();
-  if (count < 0 || message_voice == nullptr) return;
-  if (message_voice->RecordingExists(key)) {
-    message_voice->PlaySoundFile(key);
+  if (count < 0) return;
+  MessageVoice& message_voice = Current<MessageVoice>::Required("message voice");
+  if (message_voice.RecordingExists(key)) {
+    message_voice.PlaySoundFile(key);
   } else {
-    message_voice->SpeakText(text);
+    message_voice.SpeakText(text);
   }
 }
 

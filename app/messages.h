@@ -30,8 +30,9 @@ class MessageVoice {
 };
 
 // SayMessage is heard through the voice a MessageVoiceScope holds while the scope lives
-// (scopes nest; the voice must outlive its scope); with none held, messages are only
-// written.
+// (scopes nest; the voice must outlive its scope). A message to be heard while none is held
+// stops the process, naming the message voice (base/current.h): a message the user cannot
+// hear must not pass unnoticed.
 using MessageVoiceScope = Current<MessageVoice>::Scope;
 
 // Writes the key's text on the console without a line end, then |count| line ends; with

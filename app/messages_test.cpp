@@ -177,11 +177,15 @@ TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {
   EXPECT_EQ(voice_.heard, std::vector<std::string>{"say " + text});
 }
 
-TEST_F(SayMessageTest, WithoutAVoiceMessagesAreWritten) {
+// A message only written needs no voice; one to be heard without a voice stops the program
+// naming what is missing, instead of being written and never heard.
+using SayMessageDeathTest = SayMessageTest;
+TEST_F(SayMessageDeathTest, WithoutAVoiceOnlyAWrittenMessageGoesOn) {
   held_.reset();
-  SayMessage("TRNOGOOG", 2);
+  SayMessage("TRNOGOOG", -2);
   EXPECT_EQ(console_.ScreenText(), Utf8ToCp1252("O serviço de tradução está inacessível."));
   EXPECT_EQ(WhereY(), 3);
+  EXPECT_DEATH(SayMessage("TRNOGOOG", 2), "no message voice is installed");
 }
 
 }  // namespace

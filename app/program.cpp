@@ -111,7 +111,10 @@ void ShutDown() {
   EndSpeech();  // the farewell is heard to its end
 }
 
-void TessaronMain(const std::vector<std::string>& arguments, ConfigSetUp config) {
+// Everything below acts on the runtime's owners through the modules' free functions; the
+// runtime is asked for so that no caller can reach this without having made one.
+void TessaronMain(ProgramRuntime& /*runtime*/, const std::vector<std::string>& arguments,
+                  ConfigSetUp config) {
   const SpeechMessages messages;  // for the whole run: DoneConsole ends the process
   switch (StartUp(arguments, config)) {
     case StartOutcome::kSpeechFailed:

@@ -12,6 +12,8 @@
 
 namespace tessaron {
 
+class ProgramRuntime;
+
 enum class StartOutcome {
   kReady,         // go on with the job
   kUsageShown,    // the command line was unusable: usage said, Enter read, speech ended
@@ -41,8 +43,9 @@ int RunTranslation();
 // stopped, and speech ended (after the farewell has been heard). The caller ends the console.
 void ShutDown();
 
-// All of the above, then the end of the process with the right exit code.
-[[noreturn]] void TessaronMain(const std::vector<std::string>& arguments,
+// All of the above on `runtime`'s owners (current, made by the caller and never destroyed:
+// the process ends here), then the end of the process with the right exit code.
+[[noreturn]] void TessaronMain(ProgramRuntime& runtime, const std::vector<std::string>& arguments,
                                ConfigSetUp config = ConfigSetUp::kPresent);
 
 }  // namespace tessaron

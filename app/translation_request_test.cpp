@@ -9,6 +9,7 @@
 #include "base/temporary_config.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "net/socket.h"
 
 namespace tessaron {
 namespace {
@@ -116,6 +117,7 @@ class SpokenTexts : public MessageVoice {
 
 TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
   HeadlessConsole console;
+  SocketLayer sockets;
   SpokenTexts voice;
   MessageVoiceScope held(&voice);
   uint16_t closed_port;

@@ -3,8 +3,7 @@
 namespace tessaron {
 
 TranslationState& Translation() {
-  static TranslationState state;
-  return state;
+  return Current<TranslationState>::Required("translation state");
 }
 
 }  // namespace tessaron

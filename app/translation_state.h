@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "base/current.h"
+
 namespace tessaron {
 
 struct TranslationState {
@@ -16,7 +18,22 @@ struct TranslationState {
   std::string TargetFileName;
 };
 
-// The one record of the run (main thread). Tests set it to TranslationState{} to start empty.
+// The owner of the run's record, empty at first and current from creation to destruction.
+// The program's runtime makes one (app/program_runtime.h); so does each test of the jobs.
+class TranslationRecord final {
+ public:
+  TranslationRecord() : current_(&state_) {}
+  TranslationRecord(const TranslationRecord&) = delete;
+  TranslationRecord& operator=(const TranslationRecord&) = delete;
+
+  TranslationState& state() { return state_; }
+
+ private:
+  TranslationState state_;
+  Current<TranslationState>::Scope current_;
+};
+
+// The record of the current owner (main thread); the program stops when there is none.
 TranslationState& Translation();
 
 }  // namespace tessaron

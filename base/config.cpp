@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/profile.h"
+#include "base/startup_directory.h"
 
 namespace tessaron {
 namespace {
@@ -12,8 +13,7 @@ namespace {
 constexpr size_t kValueBuffer = 255;
 
 std::optional<std::string>& StartupDir() {
-  static std::optional<std::string> dir;
-  return dir;
+  return Current<StartupDirectoryRecord>::Required("start-up directory").recorded();
 }
 
 std::string& DefaultConfigFile() {

@@ -11,7 +11,8 @@
 namespace tessaron {
 
 // Records the process's current directory as the start-up directory. Called once when
-// speech starts; until then the current directory of the moment is used.
+// speech starts; until then the current directory of the moment is used. The directory is
+// kept by the current StartupDirectoryRecord (base/startup_directory.h).
 void RecordStartupDirectory();
 // Sets the start-up directory explicitly (tests, and callers that know better).
 void SetStartupDirectory(std::string dir);

@@ -7,6 +7,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/startup_directory.h"
 #include "base/temporary_config.h"
 
 namespace tessaron {
@@ -26,6 +27,7 @@ class ConfigTest : public ::testing::Test {
     std::ofstream(root_ + "/start/KORVAL.INI", std::ios::binary) << text;
   }
   TemporaryConfig config_;
+  StartupDirectoryRecord startup_;
   std::string root_;
 };
 

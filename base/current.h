@@ -4,6 +4,11 @@
 // owner that is current. An owner is current for the life of a Scope it holds, and the one
 // current before it is current again when that Scope ends, so owners must be created and
 // destroyed in nested order (the runtime does so, speech/runtime.h).
+//
+// There is no stand-in: a free function reached while its owner does not exist would
+// otherwise act on nothing, and a user who cannot see the screen would hear nothing and
+// never learn why. Required() stops the process instead, naming the missing owner, in
+// every build.
 #ifndef TESSARON_BASE_CURRENT_H_
 #define TESSARON_BASE_CURRENT_H_
 
@@ -11,28 +16,33 @@
 
 namespace tessaron {
 
+// Writes "no <owner>: ..." on standard error and aborts.
+[[noreturn]] void MissingOwner(const char* owner);
+
 template <typename T>
 class Current {
  public:
   class Scope {
    public:
-    // `install` false: a scope that changes nothing (an owner made as a module's idle
-    // default, used only while no other owner exists).
-    explicit Scope(T* object, bool install = true)
-        : installed_(install), previous_(install ? Slot().exchange(object) : nullptr) {}
-    ~Scope() {
-      if (installed_) Slot().store(previous_);
-    }
+    explicit Scope(T* object) : previous_(Slot().exchange(object)) {}
+    ~Scope() { Slot().store(previous_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
-    bool installed_;
     T* previous_;
   };
 
   // The current owner, or nullptr when none exists. Any thread may ask.
   static T* Get() { return Slot().load(); }
+
+  // The current owner; when none exists the process stops with a message that names
+  // `owner` (a programming error: the runtime, or a test's, was not made).
+  static T& Required(const char* owner) {
+    T* current = Get();
+    if (current == nullptr) MissingOwner(owner);
+    return *current;
+  }
 
  private:
   static std::atomic<T*>& Slot() {

@@ -9,6 +9,7 @@
 #include "base/files.h"
 #include "base/paths.h"
 #include "base/profile.h"
+#include "base/startup_directory.h"
 #include "base/temporary_config.h"
 
 namespace tessaron {
@@ -25,6 +26,7 @@ class ProfileCacheTest : public ::testing::Test {
   }
 
   TemporaryConfig config_;
+  StartupDirectoryRecord startup_;  // where ConfigValue looks while the family copy is away
 };
 
 // The settings of one phrase, each asked for the way the program asks: all of them cost one

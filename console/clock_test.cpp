@@ -80,7 +80,8 @@ TEST(ClockTest, TheConsoleKeepsTheClockItWasMadeWith) {
     EXPECT_FALSE(watch.expired());
   }
   EXPECT_TRUE(watch.expired());
-  // Without a console of its own the program reads real time.
+  // A console made without a clock reads real time.
+  Console real;
   EXPECT_FALSE(GetClock().IsFake());
   int64_t a = GetClock().NowMs();
   EXPECT_GE(GetClock().NowMs(), a);

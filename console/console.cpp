@@ -29,10 +29,12 @@ std::string ProgramPathTitle() {
 }
 
 // A surface left open when something else ends the process (exit() from elsewhere) must
-// still give the terminal back.
+// still give the terminal back. A console already gone closed its surface itself.
 void CloseSurfaceAtExit() {
-  Core().ending = true;
-  CloseSurface(Core());
+  ConsoleCore* c = Current<ConsoleCore>::Get();
+  if (c == nullptr) return;
+  c->ending = true;
+  CloseSurface(*c);
 }
 
 std::unique_ptr<Backend> OpenSurface(ConsoleCore& c) {
@@ -57,8 +59,6 @@ std::unique_ptr<Backend> OpenSurface(ConsoleCore& c) {
   return nullptr;
 }
 
-std::atomic<ConsoleCore*> current_console{nullptr};
-
 std::string_view TrimTitle(std::string_view text) {
   auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -77,16 +77,10 @@ ConsoleCore::ConsoleCore(ConsoleParts parts)
   screen.Reset(0x0F);
 }
 
-ConsoleCore& Core() {
-  if (ConsoleCore* current = current_console.load()) return *current;
-  // Never destroyed, so output flushed while the process exits still finds it.
-  static ConsoleCore* fallback = new ConsoleCore(ConsoleParts{});
-  return *fallback;
-}
+ConsoleCore& Core() { return Current<ConsoleCore>::Required("console"); }
 
 Console::Console(ConsoleParts parts)
-    : core_(std::make_unique<ConsoleCore>(std::move(parts))),
-      previous_(current_console.exchange(core_.get())) {}
+    : core_(std::make_unique<ConsoleCore>(std::move(parts))), current_(core_.get()) {}
 
 Console::~Console() {
   CloseSurface(*core_);
@@ -94,7 +88,6 @@ Console::~Console() {
     std::lock_guard<std::mutex> lock(core_->posted.mu);
     core_->posted.events.clear();
   }
-  current_console.store(previous_);
 }
 
 void CloseSurface(ConsoleCore& c) {

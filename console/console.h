@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/current.h"
+
 namespace tessaron {
 
 class Backend;
@@ -38,7 +40,7 @@ struct ConsoleParts {
 // keys and events and makes the console current before it current again. So a test that
 // builds its own console starts from a blank screen and cannot leave anything behind.
 // Create and destroy on the main thread, in nested order. Without any Console the free
-// functions act on a default console on the real clock and surfaces.
+// functions stop the process, naming the console (base/current.h).
 class Console {
  public:
   explicit Console(ConsoleParts parts = {});
@@ -48,7 +50,7 @@ class Console {
 
  private:
   std::unique_ptr<ConsoleCore> core_;
-  ConsoleCore* previous_;
+  Current<ConsoleCore>::Scope current_;
 };
 
 inline constexpr int kScreenColumns = 80;

@@ -62,7 +62,7 @@ struct ConsoleCore {
 };
 
 // The current console's state (see Console). Safe from any thread while that console
-// lives; output flushed while the process exits still finds it.
+// lives; the process stops when there is none (base/current.h).
 ConsoleCore& Core();
 
 // Closes the surface of `c` (caret removed, terminal modes restored).

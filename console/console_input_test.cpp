@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "console/braille_hook.h"
@@ -171,6 +172,25 @@ TEST_F(ConsoleInputTest, StandardInputReadsALine) {
   ASSERT_TRUE(std::getline(std::cin, line));
   EXPECT_EQ(line, "bom dia");
   EXPECT_EQ(console_.ScreenRow(1), Padded("bom dia"));
+}
+
+// Output flushed once the console is gone (as the process ends, after a runtime made on the
+// stack) goes where standard output went before the binding; nothing stops or is lost.
+TEST(StandardStreamsTest, OutputAfterTheConsoleIsGoneGoesToTheStreamBoundBefore) {
+  std::stringstream before;
+  std::streambuf* const saved = std::cout.rdbuf(before.rdbuf());
+  {
+    HeadlessConsole headless(HeadlessConsole::Options{
+        .settings = {}, .own_console = false, .real_time = false, .key_releases = true});
+    {
+      Console console(headless.Parts());
+      std::cout << "tela";
+      EXPECT_EQ(headless.ScreenRow(1), Padded("tela"));
+    }
+    std::cout << "fim";
+  }
+  std::cout.rdbuf(saved);
+  EXPECT_EQ(before.str(), "fim");
 }
 
 TEST_F(ConsoleInputTest, CaretStandsAtTheCursorWhileAKeyIsAwaited) {

@@ -15,6 +15,11 @@ class ConsoleOutBuf final : public std::streambuf {
  public:
   ConsoleOutBuf() { setp(buffer_, buffer_ + kStreamBuffer); }
 
+  // Where output goes while no console exists: the stream's own buffer from before the
+  // binding (std::cout is flushed once more as the process exits, after a runtime made on
+  // the stack, as tests make theirs, is gone).
+  void set_without_console(std::streambuf* out) { without_console_ = out; }
+
  protected:
   int_type overflow(int_type ch) override {
     Flush();
@@ -30,7 +35,8 @@ class ConsoleOutBuf final : public std::streambuf {
   int sync() override {
     Flush();
     // While the program ends, other modules' objects may already be gone: no handlers.
-    if (!serving_ && !Core().ending) {
+    const ConsoleCore* console = Current<ConsoleCore>::Get();
+    if (!serving_ && console != nullptr && !console->ending) {
       serving_ = true;
       KeyPressed();
       serving_ = false;
@@ -43,11 +49,18 @@ class ConsoleOutBuf final : public std::streambuf {
   void Flush() {
     auto n = static_cast<uint16_t>(pptr() - pbase());
     setp(buffer_, buffer_ + kStreamBuffer);
-    if (n > 0) WriteBuf(buffer_, n);
+    if (n == 0) return;
+    if (Current<ConsoleCore>::Get() != nullptr) {
+      WriteBuf(buffer_, n);
+    } else if (without_console_ != nullptr) {
+      without_console_->sputn(buffer_, n);
+      without_console_->pubsync();
+    }
   }
 
  private:
   char buffer_[kStreamBuffer];
+  std::streambuf* without_console_ = nullptr;
   bool serving_ = false;  // a handler run by the pump may write too
 };
 
@@ -96,6 +109,7 @@ void BindStandardStreams() {
   if (!b.in) b.in = new ConsoleInBuf;
   b.in->Discard();
   b.old_out = std::cout.rdbuf(b.out);
+  b.out->set_without_console(b.old_out);
   b.old_in = std::cin.rdbuf(b.in);
   std::cout.setf(std::ios::unitbuf);
   std::cout.clear();

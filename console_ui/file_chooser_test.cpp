@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "console/console.h"
@@ -34,11 +35,11 @@ class FileChooserTest : public WidgetTest {
     fs_.AddFile("/home/ana/docs", "foto.png");
     fs_.dirs["/home/ana/trancado"];
     fs_.unreadable.insert("/home/ana/trancado");
-    SetFileSystem(&fs_);
+    held_ = std::make_unique<FileSystemScope>(&fs_);
     GotoXY(1, 5);
     Forget();
   }
-  void TearDown() override { SetFileSystem(nullptr); }
+  void TearDown() override { held_.reset(); }
 
   // Browses `pattern` in the box (1, 5)-(80, 14) with the keys; checks that the screen, the
   // cursor and the current directory are as before.
@@ -55,6 +56,7 @@ class FileChooserTest : public WidgetTest {
   }
 
   FakeFileSystem fs_;
+  std::unique_ptr<FileSystemScope> held_;  // between SetUp and TearDown
 };
 
 TEST_F(FileChooserTest, KeysOfTheList) {
@@ -282,6 +284,24 @@ TEST_F(RealDirectoryTest, OnlyOrdinaryVisibleFilesAreListedAndNamesComeBackAsOnD
   // A directory that does not exist changes nothing.
   EXPECT_EQ(BrowseFiles(1, 3, 40, 8, dir_ + "/none/*"), "");
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir_));
+}
+
+// A file system held by a scope is the chooser's while the scope lives, and the one before
+// it (in the end the real one) is back when it ends.
+TEST(FileSystemScopeTest, ScopesNestAndGiveThePreviousOneBack) {
+  FileSystem& real = CurrentFileSystem();
+  FakeFileSystem outer;
+  FakeFileSystem inner;
+  {
+    FileSystemScope held_outer(&outer);
+    EXPECT_EQ(&CurrentFileSystem(), &outer);
+    {
+      FileSystemScope held_inner(&inner);
+      EXPECT_EQ(&CurrentFileSystem(), &inner);
+    }
+    EXPECT_EQ(&CurrentFileSystem(), &outer);
+  }
+  EXPECT_EQ(&CurrentFileSystem(), &real);
 }
 
 }  // namespace

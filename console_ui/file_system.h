@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/current.h"
+
 namespace tessaron {
 
 struct DirEntry {
@@ -32,9 +34,9 @@ class FileSystem {
   virtual bool ListCurrentDirectory(std::vector<DirEntry>* entries) = 0;
 };
 
-// The file system the chooser uses; nullptr puts the real one back. The one installed must
-// outlive its installation.
-void SetFileSystem(FileSystem* fs);
+// The file system the chooser uses is the one a FileSystemScope holds while the scope lives
+// (scopes nest; the file system must outlive its scope); with none held, the real one.
+using FileSystemScope = Current<FileSystem>::Scope;
 FileSystem& CurrentFileSystem();
 
 }  // namespace tessaron

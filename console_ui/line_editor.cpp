@@ -10,6 +10,7 @@
 #include "console_ui/screen_review.h"
 #include "console_ui/speech_mode.h"
 #include "console_ui/widget_keys.h"
+#include "console_ui/widget_state.h"
 #include "speech/numbers.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
@@ -17,10 +18,6 @@
 namespace tessaron {
 namespace {
 
-bool& Echo() {
-  static bool on = true;
-  return on;
-}
 
 // A key as the editor reads it, with the modifiers it was typed with.
 struct EditKey {
@@ -183,7 +180,7 @@ class LineEditor {
       return;
     }
     Display();
-    if (Echo()) SpeakLetter(c);
+    if (TypedEcho()) SpeakLetter(c);
   }
 
   void DeleteAtCursor(bool announce) {
@@ -353,8 +350,8 @@ class LineEditor {
         SpeakText(field_.Trimmed());
         return false;
       case key::kF4:
-        Echo() = !Echo();
-        PlaySoundFile(Echo() ? "_FALACI" : "_FALDLG");
+        SetTypedEcho(!TypedEcho());
+        PlaySoundFile(TypedEcho() ? "_FALACI" : "_FALDLG");
         return false;
       case key::kCtrlF4:
         ChangeSpeed();
@@ -466,8 +463,8 @@ class LineEditor {
 
 }  // namespace
 
-bool TypedEcho() { return Echo(); }
-void SetTypedEcho(bool on) { Echo() = on; }
+bool TypedEcho() { return Widgets().typed_echo(); }
+void SetTypedEcho(bool on) { Widgets().set_typed_echo(on); }
 
 unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_length) {
   return ReadLineSpoken(text, column, row, max_length, {});

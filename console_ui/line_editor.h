@@ -28,7 +28,8 @@ unsigned char ReadLineSpoken(std::string* text, int column, int row, int max_len
 void ReadTypedLine(std::string* text);
 
 // Whether typed characters are spoken; F4 in the editor toggles it, and it keeps its state
-// from one editing to the next. On at program start.
+// from one editing to the next (in the widget state, console_ui/widget_state.h). On at
+// program start.
 bool TypedEcho();
 void SetTypedEcho(bool on);
 

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console_ui/saved_area.h"
+#include "console_ui/widget_state.h"
 #include "console_ui/widget_keys.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
@@ -15,19 +16,10 @@ namespace {
 constexpr uint8_t kOptionColour = 15;    // white
 constexpr uint8_t kSelectedColour = 14;  // yellow
 
-// The one menu of the program: a menu is open from BeginOptions to the end of ChooseOption.
-struct Menu {
-  std::vector<TOpcoes> options;
-  int left = 1, top = 1, width = 1, bottom = 1;
-  int first = 1;  // the first visible option
-  SavedArea saved;
-  std::string chosen;
-};
+using Menu = OptionMenu;
 
-Menu& TheMenu() {
-  static Menu menu;
-  return menu;
-}
+// The one menu of the program: a menu is open from BeginOptions to the end of ChooseOption.
+Menu& TheMenu() { return Widgets().menu(); }
 
 std::string Shown(const std::string& text, int width, bool padded) {
   std::string shown = padded ? text + std::string(81, ' ') : text;

@@ -41,15 +41,13 @@ class PosixFileSystem final : public FileSystem {
   }
 };
 
-FileSystem* installed = nullptr;
-
 }  // namespace
 
-void SetFileSystem(FileSystem* fs) { installed = fs; }
-
 FileSystem& CurrentFileSystem() {
+  // Holds no state of its own: every call asks the operating system.
   static PosixFileSystem posix;
-  return installed ? *installed : posix;
+  FileSystem* held = Current<FileSystem>::Get();
+  return held != nullptr ? *held : posix;
 }
 
 }  // namespace tessaron

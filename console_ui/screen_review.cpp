@@ -7,6 +7,7 @@
 #include "console_ui/review_reader.h"
 #include "console_ui/speech_mode.h"
 #include "console_ui/widget_keys.h"
+#include "console_ui/widget_state.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 
@@ -17,10 +18,7 @@ using review::AfterLastNonBlank;
 using review::CharAt;
 using review::IsBlank;
 
-std::string& SearchText() {
-  static std::string text;
-  return text;
-}
+std::string& SearchText() { return Widgets().search_text(); }
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

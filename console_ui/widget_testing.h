@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console_ui/widget_state.h"
 #include "engines/scripted_adapter.h"
 #include "speech/routing_testing.h"
 
@@ -82,6 +83,7 @@ class WidgetTest : public SpeakingTest {
   void SendNow(const Keys& keys);
 
   std::shared_ptr<ScriptedEngine> engine_;
+  WidgetState widgets_;  // a fresh menu, search text and echo for every test
 
  private:
   bool external_;

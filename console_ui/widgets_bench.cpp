@@ -19,7 +19,9 @@
 #include "console_ui/fake_file_system.h"
 #include "console_ui/file_chooser.h"
 #include "console_ui/line_editor.h"
+#include "console_ui/widget_state.h"
 #include "speech/capture_audio.h"
+#include "speech/runtime.h"
 #include "speech/speech_control.h"
 
 namespace tessaron {
@@ -71,11 +73,14 @@ std::string MakeSpeechFiles() {
 void BM_LineEditorKeyToSound(benchmark::State& state) {
   const std::string root = MakeSpeechFiles();
   {
-    HeadlessConsole console;
+    HeadlessConsole console(HeadlessConsole::Options{
+        .settings = {}, .own_console = false, .real_time = false, .key_releases = true});
     auto record = std::make_shared<CaptureAudio>();
     auto device = std::make_unique<TimingDevice>(record);
     TimingDevice* timing = device.get();
-    SetAudioDevice(std::move(device));
+    Runtime runtime(RuntimeParts{
+        .console = console.Parts(), .audio = std::move(device), .tone_audio = nullptr});
+    WidgetState widgets;
     InitSpeech(3, root + "/");
     InitConsole();
     std::string text;
@@ -94,7 +99,6 @@ void BM_LineEditorKeyToSound(benchmark::State& state) {
       record->ClearHistory();
     }
     EndSpeech();
-    SetAudioDevice(nullptr);
   }
   std::filesystem::remove_all(root);
 }
@@ -104,10 +108,14 @@ BENCHMARK(BM_LineEditorKeyToSound)->UseManualTime()->Unit(benchmark::kMicrosecon
 void BM_FileChooser20000(benchmark::State& state) {
   FakeFileSystem fs;
   for (int i = 0; i < 20000; ++i) fs.AddFile("/home/ana", "arquivo" + std::to_string(i) + ".txt");
-  SetFileSystem(&fs);
   {
-    HeadlessConsole console;
-    SetAudioDevice(nullptr);  // no sound: the list's own work only
+    FileSystemScope held(&fs);
+    HeadlessConsole console(HeadlessConsole::Options{
+        .settings = {}, .own_console = false, .real_time = false, .key_releases = true});
+    // No sound: the list's own work only.
+    Runtime runtime(
+        RuntimeParts{.console = console.Parts(), .audio = nullptr, .tone_audio = nullptr});
+    WidgetState widgets;
     InitConsole();
     for (auto _ : state) {
       for (int i = 0; i < state.range(0); ++i) console.PressKeyNow(i % 3 ? kVkDown : kVkPageDown);
@@ -115,7 +123,6 @@ void BM_FileChooser20000(benchmark::State& state) {
       benchmark::DoNotOptimize(BrowseFiles(1, 5, 80, 14, "*.txt"));
     }
   }
-  SetFileSystem(nullptr);
 }
 BENCHMARK(BM_FileChooser20000)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 

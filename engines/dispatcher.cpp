@@ -24,10 +24,7 @@ class UnavailableAdapter final : public EngineAdapter {
   void VoiceInfo(int, TInfoSAPI*) override {}
 };
 
-EngineDispatcher& State() {
-  if (EngineDispatcher* current = Current<EngineDispatcher>::Get()) return *current;
-  return EngineDispatcher::Idle();
-}
+EngineDispatcher& State() { return Current<EngineDispatcher>::Required("engine dispatcher"); }
 
 }  // namespace
 
@@ -44,16 +41,11 @@ EngineFamily FamilyOfEngineType(int type) {
   }
 }
 
-EngineDispatcher::EngineDispatcher(bool make_current) : current_(this, make_current) {
+EngineDispatcher::EngineDispatcher() : current_(this) {
   for (auto& adapter : adapters_) adapter = std::make_unique<UnavailableAdapter>();
 }
 
 EngineDispatcher::~EngineDispatcher() = default;
-
-EngineDispatcher& EngineDispatcher::Idle() {
-  static EngineDispatcher* idle = new EngineDispatcher(false);
-  return *idle;
-}
 
 void EngineDispatcher::Install(EngineFamily family, std::unique_ptr<EngineAdapter> adapter) {
   adapters_[static_cast<size_t>(family)] =

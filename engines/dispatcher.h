@@ -31,7 +31,7 @@ EngineFamily FamilyOfEngineType(int type);
 // to destruction; the runtime makes one (speech/runtime.h), so does a test that needs one.
 class EngineDispatcher {
  public:
-  EngineDispatcher() : EngineDispatcher(true) {}
+  EngineDispatcher();
   ~EngineDispatcher();
   EngineDispatcher(const EngineDispatcher&) = delete;
   EngineDispatcher& operator=(const EngineDispatcher&) = delete;
@@ -44,12 +44,8 @@ class EngineDispatcher {
   EngineAdapter& For(int type);
   EngineAdapter& Current() { return For(current_type_); }
 
-  // What the free functions use while no dispatcher exists: nothing installed.
-  static EngineDispatcher& Idle();
 
  private:
-  explicit EngineDispatcher(bool make_current);
-
   int current_type_ = kEngineDefault;
   std::array<std::unique_ptr<EngineAdapter>, 4> adapters_;
   tessaron::Current<EngineDispatcher>::Scope current_;

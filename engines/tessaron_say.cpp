@@ -22,16 +22,15 @@
 #include "app/first_run.h"
 #include "base/cp1252.h"
 #include "base/files.h"
-#include "base/wave_header.h"
 #include "console/backend.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
-#include "speech/capture_audio.h"
 #include "speech/routing.h"
 #include "speech/runtime.h"
 #include "speech/speech_control.h"
+#include "speech/wave_file_audio.h"
 
 namespace tessaron {
 namespace {
@@ -179,50 +178,20 @@ void ListVoices() {
   }
 }
 
-// Every captured block as 16-bit mono at the first block's rate, in one WAV file.
-bool WriteWave(const CaptureAudio& audio, const std::string& path) {
-  if (audio.blocks.empty()) return false;
-  const uint32_t rate = audio.blocks.front().format.rate;
-  std::vector<int16_t> samples;
-  for (const CapturedBlock& block : audio.blocks) {
-    if (block.dropped) continue;
-    const PcmFormat& f = block.format;
-    const size_t bytes_per = f.bits / 8 * f.channels;
-    if (bytes_per == 0 || f.rate == 0) continue;
-    const size_t frames = block.bytes.size() / bytes_per;
-    auto sample = [&](size_t frame) -> int {
-      const uint8_t* p = &block.bytes[frame * bytes_per];
-      return f.bits == 8 ? (p[0] - 128) * 256 : static_cast<int16_t>(p[0] | p[1] << 8);
-    };
-    // Nearest-sample rate change: enough for a file of speech.
-    const size_t out = frames * rate / f.rate;
-    for (size_t i = 0; i < out; ++i)
-      samples.push_back(static_cast<int16_t>(sample(i * f.rate / rate)));
-  }
-  const uint32_t size = static_cast<uint32_t>(samples.size() * 2);
-  std::string image(kWaveHeaderSize + size, '\0');
-  MakeWaveHeader(reinterpret_cast<uint8_t*>(image.data()), size, rate, 16, 1);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    image[kWaveHeaderSize + 2 * i] = static_cast<char>(samples[i] & 0xFF);
-    image[kWaveHeaderSize + 2 * i + 1] = static_cast<char>((samples[i] >> 8) & 0xFF);
-  }
-  return ReplaceFileAtomically(path, image);
-}
-
 int Run(const Options& options) {
   // Without a configuration of the user's own the voices take the installation's, set up
   // as the program's first run sets it up; otherwise no voice but espeak-ng could find its
   // data.
   std::string config_file;
   SetUpConfiguration(&config_file);
-  std::shared_ptr<CaptureAudio> capture;
+  std::shared_ptr<WaveFileRecording> recording;
   std::unique_ptr<AudioDevice> device;
   if (options.wave_file.empty()) {
     device = MakeSdlAudioDevice();
   } else {
-    capture = std::make_shared<CaptureAudio>();
-    capture->finish_at_once = true;  // blocks finish at once: no real time passes
-    device = MakeCaptureAudioDevice(capture, nullptr);
+    // Blocks finish as they are written: no real time passes.
+    recording = std::make_shared<WaveFileRecording>();
+    device = MakeWaveFileAudioDevice(recording);
   }
   ConsoleParts console;
   console.surface = [](DisplaySettings*) -> std::unique_ptr<Backend> {
@@ -261,7 +230,7 @@ int Run(const Options& options) {
     }
     EngineClose();
   }
-  if (capture != nullptr && !WriteWave(*capture, options.wave_file)) {
+  if (recording != nullptr && !recording->WriteTo(options.wave_file)) {
     std::cerr << "tessaron-say: no sound to write to " << options.wave_file << "\n";
     return 1;
   }

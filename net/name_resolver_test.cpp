@@ -70,6 +70,7 @@ class NameResolverTest : public ::testing::Test {
   int64_t Now() { return console_.clock().NowMs(); }
 
   HeadlessConsole console_;
+  SocketLayer sockets_;
   TemporaryConfig config_{"[KORVAL]\r\nTIMEOUT_REDE=0\r\n"};
   std::shared_ptr<HeldResolver> held_ = std::make_shared<HeldResolver>();
 };

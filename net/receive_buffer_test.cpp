@@ -35,6 +35,7 @@ class ReceiveBufferTest : public ::testing::Test {
   int64_t Now() { return console_.clock().NowMs(); }
 
   HeadlessConsole console_;
+  SocketLayer sockets_;
   TemporaryConfig config_{"[KORVAL]\r\nTIMEOUT_REDE=0\r\n"};
   LoopbackListener server_;
   int fd_ = -1;

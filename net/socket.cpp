@@ -23,9 +23,9 @@ namespace {
 // An idle turn looks at the socket (and the bound) this often.
 constexpr int kIdleSliceMs = 20;
 
-int32_t net_timeout = kDefaultNetTimeout;
+SocketLayer& Layer() { return Current<SocketLayer>::Required("socket layer"); }
 
-int32_t EffectiveWaitUs() { return std::clamp<int32_t>(net_timeout, 0, kMaxNetWait); }
+int32_t EffectiveWaitUs() { return std::clamp<int32_t>(Layer().timeout(), 0, kMaxNetWait); }
 
 // Whether `events` (or the end or failure of the connection) are pending within wait_us.
 bool PollFor(int socket, short events, int64_t wait_us) {
@@ -89,7 +89,7 @@ int ConnectTcp(std::string_view host, uint16_t port) { return ConnectTcp(host, p
 
 int ConnectTcp(std::string_view host, uint16_t port, WaitBound* outer,
                std::shared_ptr<NameResolver> resolver) {
-  net_timeout = ReadNetTimeout();
+  Layer().set_timeout(ReadNetTimeout());
   WaitBound bound(kConnectLimitMs, outer);
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) return -1;
@@ -122,7 +122,7 @@ void CloseSocket(int socket) {
   if (socket >= 0) close(socket);
 }
 
-int32_t NetTimeout() { return net_timeout; }
+int32_t NetTimeout() { return Layer().timeout(); }
 
 bool WaitReadable(int socket) {
   bool ready = PollFor(socket, POLLIN, EffectiveWaitUs());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/current.h"
 #include "net/name_resolver.h"
 #include "net/wait_bound.h"
 
@@ -24,6 +25,24 @@ inline constexpr int kConnectLimitMs = 10000;
 inline constexpr int kSendLimitMs = 10000;
 // One idle turn of a read that found no data.
 inline constexpr int kIdleTurnMs = 100;
+
+// The owner of the socket layer's state: the readiness wait the last ConnectTcp read
+// (kDefaultNetTimeout at first). Current from creation to destruction (base/current.h); the
+// program's runtime makes one (app/program_runtime.h), so does each test that connects.
+// Using a socket operation while none exists stops the program naming it. Main thread only.
+class SocketLayer final {
+ public:
+  SocketLayer() : current_(this) {}
+  SocketLayer(const SocketLayer&) = delete;
+  SocketLayer& operator=(const SocketLayer&) = delete;
+
+  int32_t timeout() const { return timeout_; }
+  void set_timeout(int32_t microseconds) { timeout_ = microseconds; }
+
+ private:
+  int32_t timeout_ = kDefaultNetTimeout;
+  Current<SocketLayer>::Scope current_;
+};
 
 // Starts and stops the socket layer; once each, at start-up and at the end. On this system
 // there is nothing to start: NetStart is always true.

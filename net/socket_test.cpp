@@ -30,6 +30,7 @@ int OpenDescriptors() {
 class SocketTest : public ::testing::Test {
  protected:
   HeadlessConsole console_;
+  SocketLayer sockets_;
   TemporaryConfig config_{"[KORVAL]\r\nTIMEOUT_REDE=0\r\n"};
 };
 
@@ -176,6 +177,7 @@ TEST(SendLineTest, BoundedAndEndsAtOnceWhenThePeerFails) {
   const std::string request(16 << 20, 'r');
   for (const auto& c : kCases) {
     HeadlessConsole console;
+    SocketLayer sockets;
     TemporaryConfig config("[KORVAL]\r\nTIMEOUT_REDE=0\r\n");
     LoopbackListener server;
     int fd = ConnectTcp("127.0.0.1", server.port());

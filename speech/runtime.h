@@ -1,9 +1,9 @@
-// The program's running parts, made in dependency order and connected: the console, the
-// engine dispatcher, the native synthesizer, the wave player, speech control and the
-// Braille chord keyboard (installed in the console, sounding through the wave player's
-// tone channel). main()
-// makes one with the real parts; tests make one with test parts (speech/test_runtime.h),
-// so every test starts from fresh state and leaves none behind:
+// The program's running parts, made in dependency order and connected: the start-up
+// directory (base/startup_directory.h), the console, the engine dispatcher, the native
+// synthesizer, the wave player, speech control and the Braille chord keyboard (installed
+// in the console, sounding through the wave player's tone channel). main() makes one with
+// the real parts; tests make one with test parts (speech/test_runtime.h), so every test
+// starts from fresh state and leaves none behind:
 //
 //   Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
 //
@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "base/startup_directory.h"
 #include "console/braille.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
@@ -49,6 +50,7 @@ class Runtime {
 
  private:
   // Members are made in this order and destroyed in the reverse one.
+  StartupDirectoryRecord startup_directory_;
   Console console_;
   EngineDispatcher engines_;
   NativeSynthesizer synthesizer_;

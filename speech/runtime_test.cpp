@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "base/config.h"
+#include "base/paths.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "engines/scripted_adapter.h"
@@ -19,6 +22,7 @@ namespace {
 void Dirty(Runtime& runtime, HeadlessConsole& console) {
   console.TypeTextNow("xy");
   WriteBuf("screen", 6);
+  SetStartupDirectory("/tmp/outro");
   SetWaveFast(true);
   SetWaveCompress(true);
   SetDatabaseName("OUTRO");
@@ -63,6 +67,7 @@ TEST(RuntimeTest, NothingLeaksIntoTheNextRuntime) {
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(second.console.ScreenText(), "");
   EXPECT_EQ(second.console.clock().NowMs(), 0);
+  EXPECT_EQ(StartupDirectory(), CurrentDirectory());
 }
 
 // Owners made inside a runtime (a test's own player) are current while they live, and the
@@ -78,6 +83,26 @@ TEST(RuntimeTest, ANestedOwnerGivesTheOuterOneBack) {
   EXPECT_FALSE(WaveFast());
   SetWaveFast(true);
   EXPECT_TRUE(rt.runtime.player().fast());
+}
+
+// With no runtime, each module's free functions have no owner to act on: the process stops
+// and says which owner is missing, rather than going on without sound.
+TEST(RuntimeDeathTest, AnOperationWithoutItsOwnerStopsNamingIt) {
+  static const struct {
+    const char* owner;
+    void (*operation)();
+  } kCases[] = {
+      {"console", [] { WriteString("casa"); }},
+      {"console", [] { (void)KeyPressed(); }},
+      {"engine dispatcher", [] { (void)CurrentEngineType(); }},
+      {"native synthesizer", [] { SetDatabaseName("VOZ"); }},
+      {"wave player", [] { SetWaveFast(true); }},
+      {"speech control", [] { (void)Speech(); }},
+      {"start-up directory", [] { (void)StartupDirectory(); }},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_DEATH(c.operation(), std::string("no ") + c.owner + " is installed") << c.owner;
+  }
 }
 
 }  // namespace

@@ -45,11 +45,7 @@ SpeechControl& Control() { return CurrentSpeechControl(); }
 
 SpeechControl::SpeechControl(NativeSynthesizer& synth, WavePlayer& player,
                              EngineDispatcher& engines)
-    : SpeechControl(synth, player, engines, true) {}
-
-SpeechControl::SpeechControl(NativeSynthesizer& synth, WavePlayer& player,
-                             EngineDispatcher& engines, bool make_current)
-    : synth_(synth), player_(player), engines_(engines), current_(this, make_current) {
+    : synth_(synth), player_(player), engines_(engines), current_(this) {
   // 64 samples of noise above the silence line, then silence.
   click_.fill(0);
   std::minstd_rand random(1123);
@@ -57,7 +53,7 @@ SpeechControl::SpeechControl(NativeSynthesizer& synth, WavePlayer& player,
   for (size_t i = 0; i < kClickSamples; ++i) {
     click_[kWaveHeaderSize + i] = static_cast<uint8_t>(i < 64 ? noise(random) : 128);
   }
-  if (make_current) synth_.SetPlayer(this);
+  synth_.SetPlayer(this);
 }
 
 SpeechControl::~SpeechControl() {
@@ -65,15 +61,8 @@ SpeechControl::~SpeechControl() {
   if (state_.engine_active_) engines_.Current().Close();
 }
 
-SpeechControl& SpeechControl::Idle() {
-  static SpeechControl* idle = new SpeechControl(NativeSynthesizer::Idle(), WavePlayer::Idle(),
-                                                 EngineDispatcher::Idle(), false);
-  return *idle;
-}
-
 SpeechControl& CurrentSpeechControl() {
-  if (SpeechControl* current = Current<SpeechControl>::Get()) return *current;
-  return SpeechControl::Idle();
+  return Current<SpeechControl>::Required("speech control");
 }
 
 void SpeechControl::LoadSpeedSettings(int speed) {

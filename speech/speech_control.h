@@ -56,13 +56,8 @@ class SpeechControl final : public SpeechPlayer {
   // SpeechPlayer: the synthesizer's sound goes out through speech control.
   void PlayWaveAndWait(const uint8_t* image, size_t size) override;
 
-  // What the free functions use while no speech control exists: nothing started.
-  static SpeechControl& Idle();
-
  private:
   static constexpr size_t kClickSamples = 256;
-  SpeechControl(NativeSynthesizer& synth, WavePlayer& player, EngineDispatcher& engines,
-                bool make_current);
 
   NativeSynthesizer& synth_;
   WavePlayer& player_;
@@ -74,7 +69,7 @@ class SpeechControl final : public SpeechPlayer {
   Current<SpeechControl>::Scope current_;
 };
 
-// The current speech control (or the idle one).
+// The current speech control; the process stops when there is none.
 SpeechControl& CurrentSpeechControl();
 
 // Starts speech. speed 1..5; 0 or less reads TRADUTOR/VELOCIDADE; any speed outside 1..5

@@ -36,10 +36,7 @@ class NoAudioDevice final : public AudioDevice {
   void Close() override {}
 };
 
-WavePlayer& Player() {
-  if (WavePlayer* current = Current<WavePlayer>::Get()) return *current;
-  return WavePlayer::Idle();
-}
+WavePlayer& Player() { return Current<WavePlayer>::Required("wave player"); }
 
 bool Playable(const PcmFormat& f) {
   return f.rate >= 1000 && f.rate <= 384000 && (f.bits == 8 || f.bits == 16) && f.channels >= 1 &&
@@ -64,10 +61,10 @@ const char* CompletionMessage(int code) {
 }  // namespace
 
 WavePlayer::WavePlayer(std::unique_ptr<AudioDevice> device,
-                       std::unique_ptr<AudioDevice> tone_device, bool make_current)
+                       std::unique_ptr<AudioDevice> tone_device)
     : device_(device ? std::move(device) : std::make_unique<NoAudioDevice>()),
       tone_(std::move(tone_device)),
-      current_(this, make_current) {
+      current_(this) {
   static_assert(kQueueLimit < static_cast<int>(ToneChannel::kTagMark),
                 "a slot number never looks like the mark of a tone's tag");
   for (auto& slot : slots_) slot.data = std::make_unique<uint8_t[]>(kWaveBlockBytes);
@@ -78,11 +75,6 @@ WavePlayer::~WavePlayer() {
   tone_.Stop();
   Stop();
   if (hooked_) WaveDoneHook(nullptr);
-}
-
-WavePlayer& WavePlayer::Idle() {
-  static WavePlayer* idle = new WavePlayer(nullptr, nullptr, false);
-  return *idle;
 }
 
 void WavePlayer::Install(std::unique_ptr<AudioDevice> device) {

@@ -32,8 +32,7 @@ class WavePlayer {
   // `device` nullptr: none, every open fails with kAudioNoDriver. `tone_device` nullptr: no
   // looped sounds.
   explicit WavePlayer(std::unique_ptr<AudioDevice> device = nullptr,
-                      std::unique_ptr<AudioDevice> tone_device = nullptr)
-      : WavePlayer(std::move(device), std::move(tone_device), true) {}
+                      std::unique_ptr<AudioDevice> tone_device = nullptr);
   ~WavePlayer();
   WavePlayer(const WavePlayer&) = delete;
   WavePlayer& operator=(const WavePlayer&) = delete;
@@ -61,9 +60,6 @@ class WavePlayer {
   // Blocks queued on the device and not finished yet.
   int queued_blocks() const { return in_flight_; }
 
-  // What the free functions use while no player exists: no device.
-  static WavePlayer& Idle();
-
  private:
   static constexpr int kQueueLimit = 4;
   struct Slot {
@@ -71,8 +67,6 @@ class WavePlayer {
     bool queued = false;
   };
 
-  WavePlayer(std::unique_ptr<AudioDevice> device, std::unique_ptr<AudioDevice> tone_device,
-             bool make_current);
   void Hook();  // registers BlockDone with the console
   int Open(const PcmFormat& format);
   void Queue(const uint8_t* data, size_t length, int compress_bits, uint32_t rate);

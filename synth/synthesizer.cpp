@@ -24,14 +24,9 @@ std::string DirectorySetting(std::string_view key, const char* default_under_roo
 
 }  // namespace
 
-NativeSynthesizer::NativeSynthesizer(bool make_current) : current_(this, make_current) {}
+NativeSynthesizer::NativeSynthesizer() : current_(this) {}
 
 NativeSynthesizer::~NativeSynthesizer() { data_.Close(); }
-
-NativeSynthesizer& NativeSynthesizer::Idle() {
-  static NativeSynthesizer* idle = new NativeSynthesizer(false);
-  return *idle;
-}
 
 void NativeSynthesizer::SetDatabaseName(std::string_view base_name) {
   database_name_ = std::string(base_name.substr(0, std::min<size_t>(base_name.size(), 8)));
@@ -42,8 +37,7 @@ int NativeSynthesizer::Open() {
 }
 
 NativeSynthesizer& CurrentSynthesizer() {
-  if (NativeSynthesizer* current = Current<NativeSynthesizer>::Get()) return *current;
-  return NativeSynthesizer::Idle();
+  return Current<NativeSynthesizer>::Required("native synthesizer");
 }
 
 SynthData& Synthesizer() { return CurrentSynthesizer().data(); }

@@ -19,7 +19,7 @@ namespace tessaron {
 // current one. Speech control hands it its settings through the setters. Main thread only.
 class NativeSynthesizer {
  public:
-  NativeSynthesizer() : NativeSynthesizer(true) {}
+  NativeSynthesizer();
   ~NativeSynthesizer();
   NativeSynthesizer(const NativeSynthesizer&) = delete;
   NativeSynthesizer& operator=(const NativeSynthesizer&) = delete;
@@ -47,12 +47,8 @@ class NativeSynthesizer {
   // Releases what Open opened; safe after a failed open.
   void Close() { data_.Close(); }
 
-  // What the free functions use while no synthesizer exists: never opened.
-  static NativeSynthesizer& Idle();
 
  private:
-  explicit NativeSynthesizer(bool make_current);
-
   SynthData data_;
   std::string database_name_;
   DiphoneTiming timing_;
@@ -60,7 +56,7 @@ class NativeSynthesizer {
   Current<NativeSynthesizer>::Scope current_;
 };
 
-// The current synthesizer (or the idle one).
+// The current synthesizer; the process stops when there is none.
 NativeSynthesizer& CurrentSynthesizer();
 
 // The current synthesizer's data.

@@ -20,7 +20,9 @@
 #include "console/clock.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "net/socket.h"
 #include "service/service_process.h"
+#include "speech/runtime.h"
 
 namespace tessaron {
 namespace {
@@ -368,7 +370,11 @@ TEST(TranslatorServiceRetirementTest, APivotSharesStagesAndARetiredPairComesBack
 // The program's own request, on the real clock, against the real service.
 TEST_F(TranslatorServiceTest, FetchTranslationGetsCp1252WithAccents) {
   HeadlessConsole console(
-      HeadlessConsole::Options{.settings = {}, .own_console = true, .real_time = true});
+      HeadlessConsole::Options{.settings = {}, .own_console = false, .real_time = true});
+  // A request that takes a while ticks the working click on the runtime's player.
+  Runtime runtime(
+      RuntimeParts{.console = console.Parts(), .audio = nullptr, .tone_audio = nullptr});
+  SocketLayer sockets;
   TemporaryConfig config("[TESSARON]\r\nSERVIDOR=127.0.0.1:" + std::to_string(service_->port()) +
                          "\r\n");
   std::string translation, status;
