@@ -18,6 +18,7 @@
 #include "console/headless.h"
 #include "console_ui/line_editor.h"
 #include "console_ui/screen_review.h"
+#include "console_ui/widget_state.h"
 #include "speech/launcher.h"
 #include "speech/recording_launcher.h"
 #include "speech/speech_control.h"
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LauncherScope held(&launcher);
   const std::string& root = EmptyVoiceRoot();
   TestRuntime program;
+  WidgetState widgets;  // a fresh menu, search text and echo for every input
   HeadlessConsole& console = program.console;
   if (InitSpeech(3, root + "/") != 0) abort();
   const int length = 1 + ((data[0] << 8 | data[1]) % 2100);  // also past the 2048 limit
