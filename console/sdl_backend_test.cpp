@@ -273,17 +273,20 @@ TEST_F(SdlWindowTest, KeysTypedOnTheXServerComeOutAsPcCodes) {
   EXPECT_EQ(ReadKeys(expected.size()), expected);
 }
 
+// The Braille keyboard's confirmations, neither heard nor recorded: these tests read its keys.
+class SilentBrailleOutput final : public BrailleOutput {
+ public:
+  void PlayTone(uint16_t) override {}
+  void StopTone() override {}
+  void Speak(std::string_view) override {}
+};
+
 // The Braille chord keyboard in the window: chords held and let go on the X server's own
 // keyboard, and read back through ReadKey.
 TEST_F(SdlWindowTest, BrailleChordsTypedOnTheXServer) {
   if (FindProgram("xdotool").empty())
     GTEST_SKIP() << "xdotool is not installed (scripts/packages.txt)";
-  class SilentOutput final : public BrailleOutput {
-   public:
-    void PlayTone(uint16_t) override {}
-    void StopTone() override {}
-    void Speak(std::string_view) override {}
-  } output;
+  SilentBrailleOutput output;
   BrailleChordKeyboard keyboard(output);
   settings_.braille_mode = 1;
   OpenConsole(&keyboard);  // the configured mode is applied as the window opens
@@ -312,12 +315,7 @@ TEST_F(SdlWindowTest, BrailleChordsTypedOnTheXServer) {
 TEST_F(SdlWindowTest, KeysThatStandInForCtrlAltWithFunctionKeys) {
   if (FindProgram("xdotool").empty())
     GTEST_FAIL() << "xdotool is not installed (scripts/packages.txt)";
-  class SilentOutput final : public BrailleOutput {
-   public:
-    void PlayTone(uint16_t) override {}
-    void StopTone() override {}
-    void Speak(std::string_view) override {}
-  } output;
+  SilentBrailleOutput output;
   BrailleChordKeyboard keyboard(output);
   OpenConsole(&keyboard);
   Focus();
