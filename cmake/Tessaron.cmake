@@ -53,6 +53,19 @@ function(tessaron_unity_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# GoogleTest's header precompiled once for every test binary: compiling it took longer than
+# most test files, and each binary used to make its own. Built with the flags the test files
+# get (-O0 and the tree's own); a binary's own definitions come on top, which the compilers
+# accept as they leave the header alone.
+function(tessaron_gtest_header)
+  if(NOT TARGET tessaron_gtest_header)
+    add_library(tessaron_gtest_header OBJECT ${PROJECT_SOURCE_DIR}/cmake/gtest_header.cpp)
+    target_link_libraries(tessaron_gtest_header PRIVATE GTest::gtest)
+    target_compile_options(tessaron_gtest_header PRIVATE -O0)
+    target_precompile_headers(tessaron_gtest_header PRIVATE <gtest/gtest.h>)
+  endif()
+endfunction()
+
 # tessaron_tests(<name> SOURCES <files...> LIBS <libs...>
 #                [TIER unit|slow] [SHARDS <n>] [COST <n>] [ENVIRONMENT <var=value...>]
 #                [DEFINES <definitions...>] [DEPENDS <targets...>]
@@ -88,10 +101,11 @@ function(tessaron_tests name)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   # The code under test is built as the program is; the tests' own files are not optimised,
-  # which halves their compile time (GoogleTest's macros make long functions), and read
-  # GoogleTest's header once per binary.
+  # which halves their compile time (GoogleTest's macros make long functions), and all of
+  # them read GoogleTest's header from one precompiled copy.
   target_compile_options(${name} PRIVATE -O0)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  tessaron_gtest_header()
+  target_precompile_headers(${name} REUSE_FROM tessaron_gtest_header)
 
   set(props LABELS ${T_TIER})
   if(T_COST)

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
 #include "service/service_process.h"
 #include "service/stand_in_server.h"
@@ -136,7 +135,7 @@ TEST(ForwardingProcessTest, LibreTranslateWithAKeyServesGermanAndNeverShowsTheKe
   EXPECT_EQ(Get(service, Query("Hallo", "de", "de")).second, "Hallo");
   std::vector<StandInRequest> seen = server.requests();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(nlohmann::json::parse(seen[0].body)["api_key"], kKey);
+  EXPECT_EQ(JsonMembers(seen[0].body).value()["api_key"], kKey);
   EXPECT_EQ(seen[0].path, "/translate");
   EXPECT_EQ(service.first_line().find(kKey), std::string::npos);
   EXPECT_EQ(log.Read().find(kKey), std::string::npos);

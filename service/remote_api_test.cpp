@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "service/stand_in_server.h"
 
 namespace tessaron {
 namespace {
-
-using nlohmann::json;
 
 TEST(RemoteApiTest, LibreTranslateRequestIsAJsonPost) {
   for (const std::string key : {"", "k-123"}) {
     auto api = MakeLibreTranslateApi("http://h:5000/lt", key);
     FetchRequest request = api->Request("de", "pt", "Guten \"Tag\"\n\xC3\xA4");
     EXPECT_EQ(request.url, "http://h:5000/lt/translate");
-    json body = json::parse(request.json_body, nullptr, false);
-    ASSERT_TRUE(body.is_object()) << request.json_body;
+    auto members = JsonMembers(request.json_body);
+    ASSERT_TRUE(members) << request.json_body;
+    auto& body = *members;
     EXPECT_EQ(body["q"], "Guten \"Tag\"\n\xC3\xA4");
     EXPECT_EQ(body["source"], "de");
     EXPECT_EQ(body["target"], "pt");

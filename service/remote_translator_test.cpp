@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
-#include <nlohmann/json.hpp>
 
 #include "service/backend_choice.h"
 #include "service/stand_in_server.h"
@@ -17,7 +16,6 @@ namespace tessaron {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using nlohmann::json;
 
 // LibreTranslate names languages by two letters, APY by three.
 const std::vector<Phrase> kLibrePhrases = {
@@ -82,7 +80,9 @@ TEST(RemoteTranslatorTest, LibreTranslateTranslatesGermanAndDirectEnglishPortugu
   }
   std::vector<StandInRequest> seen = server.requests();
   ASSERT_EQ(seen.size(), std::size(kCases));
-  json first = json::parse(seen[0].body, nullptr, false);
+  auto members = JsonMembers(seen[0].body);
+  ASSERT_TRUE(members) << seen[0].body;
+  auto& first = *members;
   EXPECT_EQ(seen[0].method, "POST");
   EXPECT_EQ(seen[0].headers["content-type"], "application/json");
   EXPECT_EQ(first["source"], "de");
@@ -280,7 +280,7 @@ TEST(RemoteTranslatorTest, TheKeyFromItsFileReachesTheServerAndNoMessage) {
     }
     EXPECT_EQ(r.reason.find("3f1c9a"), std::string::npos);
   }
-  EXPECT_EQ(json::parse(server.requests()[0].body)["api_key"], kKey);
+  EXPECT_EQ(JsonMembers(server.requests()[0].body).value()["api_key"], kKey);
 }
 
 TEST(RemoteTranslatorTest, KeyFilesThatHoldNoKeyAreRefusedWithoutShowingThem) {

@@ -258,4 +258,14 @@ StandInHandler ApyStandIn(std::vector<Phrase> phrases) {
   };
 }
 
+std::optional<std::map<std::string, std::string>> JsonMembers(std::string_view body) {
+  json value = json::parse(body, nullptr, false);
+  if (!value.is_object()) return std::nullopt;
+  std::map<std::string, std::string> members;
+  for (const auto& [name, member] : value.items()) {
+    members[name] = member.is_string() ? member.get<std::string>() : member.dump();
+  }
+  return members;
+}
+
 }  // namespace tessaron

@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,6 +78,11 @@ StandInHandler LibreTranslateStandIn(std::vector<Phrase> phrases, std::string re
 // not in the table. A text not in the table is translated word by word; words not in the
 // table come back marked with "*" unless markUnknown is "no".
 StandInHandler ApyStandIn(std::vector<Phrase> phrases);
+
+// The members of a JSON object, each string member decoded and any other value as its JSON
+// text; nothing when `body` is not a JSON object. Tests check what a request carried with it,
+// so that one file here, not every test, compiles the JSON library.
+std::optional<std::map<std::string, std::string>> JsonMembers(std::string_view body);
 
 }  // namespace tessaron
 

@@ -1,0 +1,1 @@
+// The source the test binaries' shared precompiled GoogleTest header is built with.
