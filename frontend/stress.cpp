@@ -33,7 +33,8 @@ void TakeLastLetter(Scan* s, char c, int i) {
   } else if (c == 'i') {
     s->result = i;
     s->state = 20;
-  } else if (c == 'm') {
+  } else if (c == 'm' || (c == 'n' && s->At(i + 1) == 's')) {
+    // -ns is the plural of -m: homens, viagens are stressed as homem, viagem.
     s->state = 40;
   } else if (c != 's') {
     s->state = 30;
@@ -68,7 +69,8 @@ bool StepVowelEnding(Scan* s, char c, int i) {
       return false;
     case 3:
       if (In("aeo", c)) {
-        s->result = i;
+        // An i or u before nh keeps the stress from the vowel before it: rainha, moinho.
+        if (s->At(i + 2) != 'n' || s->At(i + 3) != 'h') s->result = i;
         return true;
       }
       if (c != 'u') return true;

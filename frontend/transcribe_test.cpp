@@ -26,6 +26,9 @@ TEST(StressedPositionTest, Table) {
       // vowel is that vowel's glide.
       {"praia", 3}, {"passeia", 5}, {"passeiam", 5}, {"meio", 2}, {"pleiteie", 6},
       {"pareai", 5}, {"passeei", 6}, {"arpoei", 5}, {"uruguai", 6}, {"saci", 4},
+      // -ns as -m; an i before nh after a vowel.
+      {"homens", 2}, {"viagens", 3}, {"jardins", 5}, {"atuns", 3},
+      {"rainha", 3}, {"moinho", 3}, {"prainha", 4}, {"sozinha", 4},
   };
   for (const auto& c : kCases) EXPECT_EQ(StressedPosition(C(c.word)), c.position) << c.word;
 }

@@ -70,9 +70,8 @@ TEST(DiphoneIndexTest, UnitsLongerThanARecordAreFoundUnderTheirShortForm) {
     const char* filed;
     uint32_t offset;
   } kCases[] = {
-      {"$DJIE", "$DJIE", 0},          {"$DJIEY", "$DJIEY", 100},
-      {"$DJIECIRC", "$DJIE^", 200},   {"$TCHWAY", "$TCHWAY", 300},
-      {"$TCHWATIL", "$TCHWA~", 400},
+      {"$DJIE", "$DJIE", 0},       {"$DJIEY", "$DJIEY", 100},     {"$DJIECIRC", "$DJIE^", 200},
+      {"$TCHWAY", "$TCHWAY", 300}, {"$TCHWATIL", "$TCHWA~", 400},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IndexName(c.unit), c.filed);

@@ -67,8 +67,10 @@ bool ParseOptions(int argc, char** argv, Options* opt, int* status) {
     } else if (a == "--db") {
       opt->db = value();
     } else if (!TakeWordEvalOption(a, value, &opt->words)) {
-      std::fprintf(a == "--help" ? stdout : stderr, "usage: g2p-eval [--rules PATH] [--exceptions PATH] [--db PATH.IND]\n"
-                           "        %s", kWordEvalUsage);
+      std::fprintf(a == "--help" ? stdout : stderr,
+                   "usage: g2p-eval [--rules PATH] [--exceptions PATH] [--db PATH.IND]\n"
+                   "        %s",
+                   kWordEvalUsage);
       *status = a == "--help" ? 0 : 2;
       return false;
     }

@@ -17,8 +17,8 @@ namespace {
 bool IsCp1252Letter(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   if (c >= 0xC0) return c != 0xD7 && c != 0xF7;  // all letters but the two signs
-  return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C ||
-         c == 0x9E || c == 0x9F;
+  return c == 0x83 || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E ||
+         c == 0x9F;
 }
 
 bool IsCommonWord(std::string_view cp1252) {
@@ -52,7 +52,10 @@ bool ReadWords(const char* tool, WordEvalOptions* opt, std::vector<std::string>*
     *words = WordList(text);
     return true;
   }
-  if (!opt->seed_given) opt->seed = (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  if (!opt->seed_given) {
+    std::random_device device;
+    opt->seed = (uint64_t{device()} << 32) | device();
+  }
   std::printf("seed %llu sample %d of %s\n", static_cast<unsigned long long>(opt->seed),
               opt->sample, opt->words.c_str());
   *words = SampleWords(CommonWords(text), static_cast<size_t>(opt->sample), opt->seed);

@@ -30,8 +30,8 @@ struct WordEvalOptions {
 };
 
 // Takes the option `arg` when it is one of the shared ones (FILE, --sample N, --seed S,
-// --reference PATH, --write-reference PATH, --errors N, --all); `value` gives the argument that follows. False
-// when `arg` is not one of them.
+// --reference PATH, --write-reference PATH, --errors N, --all); `value` gives the argument that
+// follows. False when `arg` is not one of them.
 bool TakeWordEvalOption(const std::string& arg, const std::function<std::string()>& value,
                         WordEvalOptions* opt);
 

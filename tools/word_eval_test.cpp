@@ -13,8 +13,9 @@ namespace {
 TEST(CommonWordsTest, KeepsOrdinaryWordsOnly) {
   const std::string list =
       "casa\n"
-      "a\xC3\xA7\xC3\xA3o\n"            // ação
-      "ling\xC3\xBC\xC3\xA7" "a\n"      // lingüiça
+      "a\xC3\xA7\xC3\xA3o\n"  // ação
+      "ling\xC3\xBC\xC3\xA7"
+      "a\n"                             // lingüiça
       "Brasil\n"                        // a name
       "\xC3\x89vora\n"                  // Évora: a name with an accented capital
       "EUA\n"                           // an abbreviation in capitals
@@ -26,8 +27,10 @@ TEST(CommonWordsTest, KeepsOrdinaryWordsOnly) {
       "# comment\n"
       "\n"
       "  peixe  \n";
-  const std::vector<std::string> expected = {
-      "casa", "a\xC3\xA7\xC3\xA3o", "ling\xC3\xBC\xC3\xA7" "a", "peixe"};
+  const std::vector<std::string> expected = {"casa", "a\xC3\xA7\xC3\xA3o",
+                                             "ling\xC3\xBC\xC3\xA7"
+                                             "a",
+                                             "peixe"};
   EXPECT_EQ(CommonWords(list), expected);
 }
 
@@ -81,7 +84,8 @@ TEST(TakeWordEvalOptionTest, SampleDrawsFromTheDictionaryUnlessAListIsNamed) {
     EXPECT_EQ(opt.reference_given, c.reference_given);
   }
   WordEvalOptions opt;
-  EXPECT_FALSE(TakeWordEvalOption("--rules", [] { return std::string("x"); }, &opt));
+  EXPECT_FALSE(TakeWordEvalOption(
+      "--rules", [] { return std::string("x"); }, &opt));
 }
 
 }  // namespace
