@@ -106,6 +106,9 @@ TEST_F(DataFilesTest, ReadsRegularSpelling) {
       {"ling\xFCi\xE7"
        "a",
        "[ l/i~/ gw/I/ s/a]"},
+      {"cres\xE7"
+       "a",
+       "[ k/r/E^/ s/a]"},  // s and c cedilla are one s
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(TextToPhonemes(c.word, rules_, exceptions_), c.phonemes) << c.word;
