@@ -1,6 +1,6 @@
 // frontend-eval: how close the OndinaTTS front end (normalisation and transcription, with
-// its data files) comes to espeak-ng's Brazilian Portuguese on a list of words, and how
-// many words need a diphone the voice's list lacks.
+// its data files) comes to espeak-ng's Brazilian Portuguese on a list of words, and which
+// diphones the words need that the voice's list lacks.
 //
 //   frontend-eval [FILE | --sample N [--seed S] [FILE]] [--data DIR] [--dfn PATH]
 //                 [--reference PATH] [--write-reference PATH] [--errors N] [--all]
