@@ -1,14 +1,16 @@
 // frontend-eval: how close the OndinaTTS front end (normalisation and transcription, with
-// its data files) comes to espeak-ng's Brazilian Portuguese on a list of words, and how
-// many words need a diphone the voice's list lacks.
+// its data files) comes to espeak-ng's Brazilian Portuguese on a list of words, and which
+// diphones the words need that the voice's list lacks.
 //
-//   frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]
+//   frontend-eval [FILE | --sample N [--seed S] [FILE]] [--data DIR] [--dfn PATH]
+//                 [--reference PATH] [--write-reference PATH] [--errors N] [--all]
 //
 // FILE holds UTF-8 words, one a line; without it the committed list is used together with
-// its stored espeak-ng transcriptions. Other words are sent to espeak-ng
-// (espeak-ng -v pt-br -q -x). The last line of the output reads
+// its stored espeak-ng transcriptions. --sample N draws N ordinary words at random from FILE
+// (by default /usr/share/dict/brazilian) and prints the seed first. Other words are sent to
+// espeak-ng (espeak-ng -v pt-br -q -x). The last line of the output reads
 //   words N accuracy A% per P% missing-units M
-// where M counts the words whose phonemes form a diphone missing from portug.dfn.
+// where M counts the distinct diphones the words need that portug.dfn lacks.
 //
 //   frontend-eval --prosody [FILE] [--data DIR] [--dfn PATH]
 //
@@ -17,7 +19,6 @@
 // median pitch of the sentence before its last word. It fails (status 1) when a question ends
 // below 1.1 or a statement at or above 1.0: that sentence's end has lost its melody.
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,21 +32,18 @@
 #include "frontend/prosody.h"
 #include "frontend/sentence_melody.h"
 #include "frontend/transcribe.h"
-#include "tools/espeak_reference.h"
 #include "tools/g2p_compare.h"
+#include "tools/word_eval.h"
 
 namespace tessaron::frontend {
 namespace {
 
 struct Options {
-  std::string words = TESSARON_SOURCE_DATA "/g2p_words.txt";
-  std::string reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
   std::string data = TESSARON_SOURCE_DATA "/ondinatts";
   std::string dfn = TESSARON_FRONTEND_DFN;
   std::string endings = TESSARON_SOURCE_DATA "/ondinatts/eval_endings.txt";
-  int errors = 0;
-  bool all = false;
   bool prosody = false;
+  WordEvalOptions words;
 };
 
 constexpr double kQuestionRise = 1.1;   // a question's end over its body, at least
@@ -150,33 +148,61 @@ std::string CompareNotation(const std::vector<std::string>& phonemes) {
   return out;
 }
 
-int Run(int argc, char** argv) {
-  Options opt;
-  bool own_list = false;
+// False after printing the usage: for --help, *status 0; for a wrong option, 2.
+bool ParseOptions(int argc, char** argv, Options* opt, int* status) {
+  opt->words.words = TESSARON_SOURCE_DATA "/g2p_words.txt";
+  opt->words.reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     if (a == "--data") {
-      opt.data = value();
+      opt->data = value();
     } else if (a == "--dfn") {
-      opt.dfn = value();
-    } else if (a == "--errors") {
-      opt.errors = std::atoi(value().c_str());
-    } else if (a == "--all") {
-      opt.all = true;
+      opt->dfn = value();
     } else if (a == "--prosody") {
-      opt.prosody = true;
-    } else if (!a.empty() && a[0] != '-') {
-      opt.words = a;
-      opt.endings = a;
-      own_list = true;
+      opt->prosody = true;
+    } else if (TakeWordEvalOption(a, value, &opt->words)) {
+      if (a[0] != '-') opt->endings = a;
     } else {
-      std::fprintf(stderr,
-                   "usage: frontend-eval [FILE] [--data DIR] [--dfn PATH] [--errors N] [--all]\n"
-                   "       frontend-eval --prosody [FILE] [--data DIR] [--dfn PATH]\n");
-      return a == "--help" ? 0 : 2;
+      std::fprintf(a == "--help" ? stdout : stderr,
+                   "usage: frontend-eval [--data DIR] [--dfn PATH]\n        %s"
+                   "       frontend-eval --prosody [FILE] [--data DIR] [--dfn PATH]\n",
+                   kWordEvalUsage);
+      *status = a == "--help" ? 0 : 2;
+      return false;
     }
   }
+  return true;
+}
+
+// How the front end says one word: its phonemes, and the diphones between them (and the
+// silences around the word) that the voice's list lacks.
+SaidWord SayWord(const Tables& t, const std::string& word) {
+  SaidWord said;
+  std::string normalised = NormaliseText(Utf8ToCp1252(word), t.abbreviations);
+  auto coded = AssignProsodyCodes(BuildWordList(normalised, t.keys), t.patterns, true);
+  std::vector<std::string> phonemes;
+  std::string previous = "_";
+  for (const std::string& line : Transcribe(coded, t)) {
+    if (line.empty() || line[0] == ';') continue;
+    std::string name = line[0] == '>' ? line.substr(1) : line;
+    if (name.empty()) continue;
+    if (name[0] == '_') name = "_";
+    std::string pair = previous;
+    pair.append("-").append(name);
+    if (!HasDiphone(t, pair)) said.missing_units.push_back(pair);
+    previous = name;
+    if (name != "_") phonemes.push_back(line);
+  }
+  said.shown = CompareNotation(phonemes);
+  said.ours = FromPhonemeText(said.shown);
+  return said;
+}
+
+int Run(int argc, char** argv) {
+  Options opt;
+  int status = 0;
+  if (!ParseOptions(argc, argv, &opt, &status)) return status;
   Tables t;
   StderrMessageBox messages;
   if (!LoadRules(opt.data + "/portug.nrl", &t) ||
@@ -187,55 +213,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
   if (opt.prosody) return RunProsody(t, opt.endings);
-  std::string text;
-  if (!ReadWholeFile(opt.words, &text)) {
-    std::fprintf(stderr, "frontend-eval: cannot read %s\n", opt.words.c_str());
-    return 1;
-  }
-  const std::vector<std::string> words = WordList(text);
-  std::map<std::string, std::string> ref;
-  if (!LoadReference(words, own_list ? "" : opt.reference, &ref)) {
-    std::fprintf(stderr, "frontend-eval: espeak-ng could not be run\n");
-    return 1;
-  }
-
-  int correct = 0, errors = 0, phones = 0, shown = 0, missing_words = 0;
-  for (const auto& w : words) {
-    std::string normalised = NormaliseText(Utf8ToCp1252(w), t.abbreviations);
-    auto coded = AssignProsodyCodes(BuildWordList(normalised, t.keys), t.patterns, true);
-    std::vector<std::string> phonemes;
-    std::string previous = "_";
-    bool missing = false;
-    for (const std::string& line : Transcribe(coded, t)) {
-      if (line.empty() || line[0] == ';') continue;
-      std::string name = line[0] == '>' ? line.substr(1) : line;
-      if (name.empty()) continue;
-      if (name[0] == '_') name = "_";
-      std::string pair = previous;
-      pair.append("-").append(name);
-      if (!HasDiphone(t, pair)) missing = true;
-      previous = name;
-      if (name != "_") phonemes.push_back(line);
-    }
-    missing_words += missing;
-    std::string ours_text = CompareNotation(phonemes);
-    Transcription ours = FromPhonemeText(ours_text);
-    Transcription theirs = FromEspeak(ref[w]);
-    WordScore s = CompareWord(ours, theirs);
-    correct += s.correct;
-    errors += s.errors;
-    phones += s.reference_phones;
-    if (opt.all || (!s.correct && shown < opt.errors)) {
-      ++shown;
-      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(),
-                  ours_text.c_str(), PhonesText(ours.phones).c_str(),
-                  PhonesText(theirs.phones).c_str());
-    }
-  }
-  double n = words.empty() ? 1 : static_cast<double>(words.size());
-  std::printf("words %zu accuracy %.1f%% per %.2f%% missing-units %d\n", words.size(),
-              100.0 * correct / n, phones ? 100.0 * errors / phones : 0.0, missing_words);
-  return 0;
+  return RunWordEval("frontend-eval", opt.words,
+                     [&](const std::string& word) { return SayWord(t, word); });
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ TEST(StressedPositionTest, Table) {
       {"tatu", 4},  {"saci", 4},     {"homem", 2},  {"trem", 3},    {"qual", 3},  {"aquele", 4},
       {"órgão", 4}, {"casas", 2},    {"rrr", 0},    {"", 0},        {"tênis", 2}, {"lingüiça", 6},
       {"pneu", 3},  {"averigua", 5}, {"quase", 3},  {"item", 1},
+      // An i between vowels closes the syllable of the vowel before it; a final i after a
+      // vowel is that vowel's glide.
+      {"praia", 3}, {"passeia", 5}, {"passeiam", 5}, {"meio", 2}, {"pleiteie", 6},
+      {"pareai", 5}, {"passeei", 6}, {"arpoei", 5}, {"uruguai", 6}, {"saci", 4},
+      // -ns as -m; an i before nh after a vowel.
+      {"homens", 2}, {"viagens", 3}, {"jardins", 5}, {"atuns", 3},
+      {"rainha", 3}, {"moinho", 3}, {"prainha", 4}, {"sozinha", 4},
   };
   for (const auto& c : kCases) EXPECT_EQ(StressedPosition(C(c.word)), c.position) << c.word;
 }

@@ -96,6 +96,19 @@ TEST_F(DataFilesTest, ReadsRegularSpelling) {
       {"casas", "[ k/A/ z/a/s]"},
       {"isto", "[/I/s/ t/u]"},
       {"pr\xF3ximo", "[ p/r/O/ s/i/ m/u]"},
+      // Stressed e and o by the class of the ending, and the said u of ü.
+      {"bebeste", "[ b/e^/ b/E^/s/ tch/i]"},
+      {"merecera", "[ m/e^/ r/e^/ s/E^/ r/a]"},
+      {"vier", "[ v/i/ E/r]"},
+      {"cresce", "[ k/r/E/ s/i]"},
+      {"curiosos", "[ k/u/ r/i/ O/ z/u/s]"},
+      {"rodam", "[rr/O/ d/a~w]"},
+      {"ling\xFCi\xE7"
+       "a",
+       "[ l/i~/ gw/I/ s/a]"},
+      {"cres\xE7"
+       "a",
+       "[ k/r/E^/ s/a]"},  // s and c cedilla are one s
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(TextToPhonemes(c.word, rules_, exceptions_), c.phonemes) << c.word;

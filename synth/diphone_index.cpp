@@ -1,6 +1,7 @@
 #include "synth/diphone_index.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tessaron {
 
@@ -21,7 +22,16 @@ void DiphoneIndex::Load(std::string_view bytes) {
   }
 }
 
-std::optional<UnitRecord> DiphoneIndex::Find(std::string_view name) const {
+std::string IndexName(std::string_view unit_name) {
+  std::string name(unit_name);
+  if (name.size() <= kUnitNameMax) return name;
+  if (name.ends_with("CIRC")) return name.substr(0, name.size() - 4) + "^";
+  if (name.ends_with("TIL")) return name.substr(0, name.size() - 3) + "~";
+  return name;
+}
+
+std::optional<UnitRecord> DiphoneIndex::Find(std::string_view unit_name) const {
+  const std::string name = IndexName(unit_name);
   size_t lo = 0;
   size_t hi = entries_.size();
   while (lo < hi) {
@@ -39,7 +49,8 @@ std::optional<UnitRecord> DiphoneIndex::Find(std::string_view name) const {
   return std::nullopt;
 }
 
-std::string EncodeIndexRecord(std::string_view name, UnitRecord unit) {
+std::string EncodeIndexRecord(std::string_view unit_name, UnitRecord unit) {
+  const std::string name = IndexName(unit_name);
   std::string rec(kIndexRecordSize, '\0');
   size_t len = std::min(name.size(), kUnitNameMax);
   rec[0] = static_cast<char>(len);

@@ -4,6 +4,7 @@
 //   bytes 9-10  unit length in samples, little-endian
 //   bytes 11-14 offset of the first sample in the sample file, little-endian
 // Records are sorted by name in byte order, a shorter name before any name it begins.
+// A unit whose name is longer than the field is filed under its short form (IndexName).
 #ifndef TESSARON_SYNTH_DIPHONE_INDEX_H_
 #define TESSARON_SYNTH_DIPHONE_INDEX_H_
 
@@ -35,8 +36,9 @@ class DiphoneIndex final {
   void Load(std::string_view bytes);
   void Clear() { entries_.clear(); }
 
-  // Bisection on the exact name (the caller upper-cases it). An index that is not sorted
-  // may miss names it holds, but never reads outside itself.
+  // Bisection on the exact name, in its short form when it is longer than a record holds
+  // (the caller upper-cases it). An index that is not sorted may miss names it holds, but
+  // never reads outside itself.
   std::optional<UnitRecord> Find(std::string_view name) const;
 
   size_t size() const { return entries_.size(); }
@@ -46,8 +48,16 @@ class DiphoneIndex final {
   std::vector<IndexEntry> entries_;
 };
 
+// The name a unit is filed under. A record holds 8 characters, and a group such as dji
+// followed by a closed e makes "$DJIECIRC": a unit name longer than that keeps its
+// closing "CIRC" or "TIL" as the mark it spells out, "^" or "~" ("$DJIE^"). Names that fit
+// are never shortened, and no other name holds "^" or "~", so a short form meets no other
+// unit. A long name without such an ending stays as it is. Writers sort records by this
+// name.
+std::string IndexName(std::string_view unit_name);
+
 // One record's bytes, for writers of index files (the generator and tests). The name is
-// cut to 8 characters.
+// filed under IndexName and cut to 8 characters.
 std::string EncodeIndexRecord(std::string_view name, UnitRecord unit);
 
 }  // namespace tessaron

@@ -60,6 +60,32 @@ TEST(DiphoneIndexTest, DecodesLittleEndianFieldsAndClampsTheNameLength) {
   EXPECT_EQ(index.entries()[0].name.size(), kUnitNameMax);
 }
 
+TEST(DiphoneIndexTest, UnitsLongerThanARecordAreFoundUnderTheirShortForm) {
+  // Sorted by the names as filed: "$DJIE^" after "$DJIEY", "$TCHWA~" after "$TCHWAY".
+  std::string bytes = Index({"$DJIE", "$DJIEY", "$DJIECIRC", "$TCHWAY", "$TCHWATIL"});
+  DiphoneIndex index;
+  index.Load(bytes);
+  static const struct {
+    const char* unit;
+    const char* filed;
+    uint32_t offset;
+  } kCases[] = {
+      {"$DJIE", "$DJIE", 0},       {"$DJIEY", "$DJIEY", 100},     {"$DJIECIRC", "$DJIE^", 200},
+      {"$TCHWAY", "$TCHWAY", 300}, {"$TCHWATIL", "$TCHWA~", 400},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(IndexName(c.unit), c.filed);
+    EXPECT_EQ(index.entries()[c.offset / 100].name, c.filed);
+    auto found = index.Find(c.unit);
+    ASSERT_TRUE(found.has_value()) << c.unit;
+    EXPECT_EQ(found->offset, c.offset) << c.unit;
+  }
+  // Names that fit keep their spelling, even when they end in CIRC or TIL.
+  EXPECT_EQ(IndexName("$KACIRC"), "$KACIRC");
+  EXPECT_EQ(IndexName("$AYTIL"), "$AYTIL");
+  EXPECT_FALSE(index.Find("$DJIECIR").has_value());
+}
+
 TEST(DiphoneIndexTest, UnsortedIndexNeverFailsBadly) {
   DiphoneIndex index;
   index.Load(Index({"$Z", "$A", "$M"}));

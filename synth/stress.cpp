@@ -61,6 +61,7 @@ void MarkStress(std::string* word, int vowels, bool accent) {
         // (aqui, caqui): that u only spells the consonant.
         if (IsConsonant(c)) return stress(k + 1);
         if ((c == 'u' || c == 'U') && OneOf(at(k - 1), "gq")) return stress(k + 1);
+        if (c == '"' && OneOf(at(k - 1), "uU")) return stress(k + 1);  // ü is said as w
         return stress(k);
       case State::kS4:
         if (OneOf(c, "aeo"))
@@ -82,6 +83,8 @@ void MarkStress(std::string* word, int vowels, bool accent) {
         if (IsConsonant(c) || ((c == 'u' || c == 'U') && OneOf(at(k - 1), "gq"))) {
           return stress(k + 1);
         }
+        // The dieresis of a u said as w (lingüiça, tranqüilo): the vowel after it is stressed.
+        if (c == '"' && OneOf(at(k - 1), "uU")) return stress(k + 1);
         char c2 = at(k + 2);
         char c3 = at(k + 3);
         bool closes = (c2 == 'n' && c3 == 'h') || (c2 == 'r' && c3 == 'r') ||

@@ -27,6 +27,8 @@ TEST(MarkStressTest, Table) {
       {"feliz", "felIz"},   {"ruim", "rUim"},     {"uruguai", "uruguAi"}, {"parque", "pArque"},
       {"sangue", "sAngue"}, {"clique", "clIque"}, {"ataques", "atAques"}, {"seguem", "sEguem"},
       {"isto", "isto"},
+      // A u with a dieresis is said as w; the vowel after it is the stressed one.
+      {"lingu\"issa", "lingu\"Issa"}, {"tranqu\"ilo", "tranqu\"Ilo"}, {"argu\"i", "argu\"I"},
   };
   for (const auto& c : kCases) {
     std::string w = c.in;

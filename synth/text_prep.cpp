@@ -14,7 +14,7 @@ using letters::Lower;
 
 // What each character from 128 to 255 is read as, eight to a row; nullptr when it has no
 // reading. The text is cp1252: an accented vowel becomes the plain vowel and its mark,
-// c cedilla "ss", n tilde "nh", and the other letters their nearest plain letters. The
+// c cedilla "ss", n tilde "nh", u dieresis (a u that is said, as in lingüiça) u", and the other letters their nearest plain letters. The
 // typographic marks never reach this table (PlainMarks has made them plain), and signs
 // such as the euro or the bullet have no reading: speech routing says them by name.
 // clang-format off
@@ -30,11 +30,11 @@ constexpr const char* kHighReadings[128] = {
     "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 192
     "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 200
     nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 208
-    "0", "u`", "u'", "u^", "u", nullptr, nullptr, nullptr,  // 216
+    "0", "u`", "u'", "u^", "u\"", nullptr, nullptr, nullptr,  // 216
     "a`", "a'", "a^", "a~", "a~", "a", "ae", "ss",  // 224
     "e`", "e'", "e^", "e\"", "i`", "i'", "i^", "i\"",  // 232
     nullptr, "nh", "o`", "o'", "o^", "o~", "o`", "x",  // 240
-    "0", "u`", "u'", "u^", "u", nullptr, nullptr, "i",  // 248
+    "0", "u`", "u'", "u^", "u\"", nullptr, nullptr, "i",  // 248
 };
 // clang-format on
 

@@ -25,7 +25,7 @@ TEST(PrepareTextTest, Table) {
        "po^r a` ma~e"},
       {"ling\xFCi\xE7"
        "a",
-       "linguissa"},  // lingüiça: cp1252 ü is a plain u
+       "lingu\"issa"},  // lingüiça: the dieresis says the u
       // Typeset text reads as plain text.
       {"d\x92\xE1gua", "da'gua"},                         // d’água
       {"\x93" "casa\x94", "\"casa\""},                    // “casa”
@@ -76,7 +76,7 @@ TEST(PrepareTextTest, EveryCharacterAbove127HasItsReading) {
       {"\xC5\xE5", "a"},
       {"\xD7\xF7", "x"},
       {"\xD8\xF8", "0"},
-      {"\xDC\xFC", "u"},
+      {"\xDC\xFC", "u\""},
       // The other letters of cp1252: f with hook, s and z with caron, oe, y with dieresis.
       {"\x83", "f"},
       {"\x8A\x9A", "s"},
@@ -123,7 +123,7 @@ TEST(NextWordTest, ReadsWordsWithTheirVowelsAndAccent) {
     int vowels;
     bool accent;
   } kWords[] = {
-      {"casa", 2, false}, {"cafe'", 2, true}, {"linguissa", 4, false},
+      {"casa", 2, false}, {"cafe'", 2, true}, {"lingu\"issa", 4, false},
       {",", 0, false},    {"1", 0, false},    {"2", 0, false},
   };
   for (const auto& k : kWords) {

@@ -2,19 +2,18 @@
 // Portuguese on a list of words, and which diphone units the rules need that the
 // database lacks.
 //
-//   g2p-eval [FILE] [--rules PATH] [--exceptions PATH] [--db PATH.IND] [--errors N]
-//            [--all] [--write-reference PATH]
+//   g2p-eval [FILE | --sample N [--seed S] [FILE]] [--rules PATH] [--exceptions PATH]
+//            [--db PATH.IND] [--reference PATH] [--write-reference PATH] [--errors N] [--all]
 //
 // --errors N lists the first N words we get wrong, --all every word ("!" marks the wrong).
 //
 // FILE holds UTF-8 words, one a line; without it the committed list is used together
-// with its stored espeak-ng transcriptions. Words without a stored transcription are
-// sent to espeak-ng. The last line of the output reads
+// with its stored espeak-ng transcriptions. --sample N draws N ordinary words at random
+// from FILE (by default /usr/share/dict/brazilian) and prints the seed first, so that a
+// measure never runs on the list the rules were tuned on. Words without a stored
+// transcription are sent to espeak-ng. The last line of the output reads
 //   words N accuracy A% per P% missing-units M
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,17 @@
 #include "synth/synthesizer.h"
 #include "synth/text_to_phonemes.h"
 #include "synth/units.h"
-#include "tools/espeak_reference.h"
 #include "tools/g2p_compare.h"
+#include "tools/word_eval.h"
 
 namespace tessaron {
 namespace {
 
 struct Options {
-  std::string words = TESSARON_SOURCE_DATA "/g2p_words.txt";
-  std::string reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
   std::string rules = TESSARON_SOURCE_DATA "/regras.rgr";
   std::string exceptions = TESSARON_SOURCE_DATA "/portug.exc";
   std::string db;
-  std::string write_reference;
-  int errors = 0;
-  bool all = false;  // list every word, right or wrong
+  WordEvalOptions words;
 };
 
 std::string FindDatabase(const Options& opt) {
@@ -58,34 +53,35 @@ std::string FindDatabase(const Options& opt) {
   return ConfiguredDiphoneDirectory() + "/" + base + ".IND";
 }
 
-int Run(int argc, char** argv) {
-  Options opt;
-  bool own_list = false;
+// False after printing the usage: for --help, *status 0; for a wrong option, 2.
+bool ParseOptions(int argc, char** argv, Options* opt, int* status) {
+  opt->words.words = TESSARON_SOURCE_DATA "/g2p_words.txt";
+  opt->words.reference = TESSARON_SOURCE_DATA "/g2p_reference.tsv";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--rules")
-      opt.rules = value();
-    else if (a == "--exceptions")
-      opt.exceptions = value();
-    else if (a == "--db")
-      opt.db = value();
-    else if (a == "--errors")
-      opt.errors = std::atoi(value().c_str());
-    else if (a == "--write-reference")
-      opt.write_reference = value();
-    else if (a == "--all")
-      opt.all = true;
-    else if (!a.empty() && a[0] != '-') {
-      opt.words = a;
-      own_list = true;
-    } else {
-      std::fprintf(stderr,
-                   "usage: g2p-eval [FILE] [--rules PATH] [--exceptions PATH] "
-                   "[--db PATH.IND] [--errors N] [--all] [--write-reference PATH]\n");
-      return 2;
+    if (a == "--rules") {
+      opt->rules = value();
+    } else if (a == "--exceptions") {
+      opt->exceptions = value();
+    } else if (a == "--db") {
+      opt->db = value();
+    } else if (!TakeWordEvalOption(a, value, &opt->words)) {
+      std::fprintf(a == "--help" ? stdout : stderr,
+                   "usage: g2p-eval [--rules PATH] [--exceptions PATH] [--db PATH.IND]\n"
+                   "        %s",
+                   kWordEvalUsage);
+      *status = a == "--help" ? 0 : 2;
+      return false;
     }
   }
+  return true;
+}
+
+int Run(int argc, char** argv) {
+  Options opt;
+  int status = 0;
+  if (!ParseOptions(argc, argv, &opt, &status)) return status;
   std::string text;
   RuleSet rules;
   ExceptionTable exceptions;
@@ -99,63 +95,24 @@ int Run(int argc, char** argv) {
     return 1;
   }
   exceptions.Load(text);
-  if (!ReadWholeFile(opt.words, &text)) {
-    std::fprintf(stderr, "g2p-eval: cannot read %s\n", opt.words.c_str());
-    return 1;
-  }
-  const std::vector<std::string> words = WordList(text);
-  std::map<std::string, std::string> ref;
-  if (!LoadReference(words, own_list ? "" : opt.reference, &ref)) {
-    std::fprintf(stderr, "g2p-eval: espeak-ng could not be run\n");
-    return 1;
-  }
-  if (!opt.write_reference.empty()) {
-    std::string out;
-    for (const auto& w : words) out += w + "\t" + ref[w] + "\n";
-    if (!ReplaceFileAtomically(opt.write_reference, out)) {
-      std::fprintf(stderr, "g2p-eval: cannot write %s\n", opt.write_reference.c_str());
-    }
-  }
-
   DiphoneIndex index;
-  std::string db = FindDatabase(opt);
-  bool have_db = ReadWholeFile(db, &text);
-  if (have_db) {
+  const std::string db = FindDatabase(opt);
+  if (ReadWholeFile(db, &text)) {
     index.Load(text);
   } else {
     std::fprintf(stderr, "g2p-eval: no diphone index at %s; every unit counts as missing\n",
                  db.c_str());
   }
-
-  int correct = 0, errors = 0, phones = 0, shown = 0;
-  std::set<std::string> missing;
-  for (const auto& w : words) {
-    std::string phon = TextToPhonemes(Utf8ToCp1252(w), rules, exceptions);
+  return RunWordEval("g2p-eval", opt.words, [&](const std::string& word) {
+    SaidWord said;
+    const std::string phon = TextToPhonemes(Utf8ToCp1252(word), rules, exceptions);
     for (const auto& u : UnitsForPhonemes(phon)) {
-      if (!index.Find(u)) missing.insert(u);
+      if (!index.Find(u)) said.missing_units.push_back(u);
     }
-    Transcription ours = FromPhonemeText(phon);
-    Transcription theirs = FromEspeak(ref[w]);
-    WordScore s = CompareWord(ours, theirs);
-    correct += s.correct;
-    errors += s.errors;
-    phones += s.reference_phones;
-    if (opt.all || (!s.correct && shown < opt.errors)) {
-      ++shown;
-      std::printf("%s%-18s %-28s ours: %-30s espeak: %s\n", s.correct ? "  " : "! ", w.c_str(),
-                  Cp1252ToUtf8(phon).c_str(), PhonesText(ours.phones).c_str(),
-                  PhonesText(theirs.phones).c_str());
-    }
-  }
-  if (opt.errors > 0 && !missing.empty()) {
-    std::printf("missing:");
-    for (const auto& m : missing) std::printf(" %s", m.c_str());
-    std::printf("\n");
-  }
-  double n = words.empty() ? 1 : static_cast<double>(words.size());
-  std::printf("words %zu accuracy %.1f%% per %.2f%% missing-units %zu\n", words.size(),
-              100.0 * correct / n, phones ? 100.0 * errors / phones : 0.0, missing.size());
-  return 0;
+    said.shown = Cp1252ToUtf8(phon);
+    said.ours = FromPhonemeText(phon);
+    return said;
+  });
 }
 
 }  // namespace

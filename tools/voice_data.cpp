@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "base/files.h"
 #include "synth/diphone_index.h"
@@ -139,13 +141,14 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
   auto can_hold = [](const std::string& unit) {
     std::vector<std::string> phonemes;
     std::string why;
-    return unit.size() <= kUnitNameMax && EspeakPhonemesForUnit(unit, &phonemes, &why);
+    return IndexName(unit).size() <= kUnitNameMax && EspeakPhonemesForUnit(unit, &phonemes, &why);
   };
   UnitCollector collector(can_hold);
   for (const std::string& unit : SystematicUnits()) collector.AddUnit(unit);
   for (const std::string& text : phoneme_texts) collector.AddPhonemeText(text);
 
-  std::string index, samples;
+  std::string samples;
+  std::map<std::string, std::string> records;  // by the name the index files them under
   std::vector<std::string> failures;
   // A unit with a letter the alphabet lacks means the rules grew a symbol this generator
   // does not know: every word using it would lose a sound, so that is an error, not a
@@ -158,7 +161,6 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
                          "', which the phoneme alphabet of tools/unit_phonemes.h lacks");
     }
   }
-  // std::map orders the names by bytes, shorter first: the order the index needs.
   for (const auto& [unit, uses] : collector.held()) {
     std::vector<uint8_t> unit_samples;
     std::string why;
@@ -167,7 +169,7 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
       continue;
     }
     size_t length = std::min<size_t>(unit_samples.size(), 65535);
-    index += EncodeIndexRecord(
+    records[IndexName(unit)] = EncodeIndexRecord(
         unit, {static_cast<uint32_t>(samples.size()), static_cast<uint16_t>(length)});
     samples.append(reinterpret_cast<const char*>(unit_samples.data()), length);
   }
@@ -182,6 +184,9 @@ bool VoiceDataWriter::WriteDiphones(const std::string& base,
   std::stable_sort(report->missing.begin(), report->missing.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   report->missing_uses = 0;
+  // std::map orders the names by bytes, shorter first: the order the index needs.
+  std::string index;
+  for (const auto& [name, record] : records) index += record;
   for (const auto& m : report->missing) report->missing_uses += m.second;
   return Write("som/difones/" + base + ".DIF", samples, error) &&
          Write("som/difones/" + base + ".IND", index, error);
