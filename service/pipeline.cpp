@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "base/monotonic_time.h"
 
@@ -214,22 +215,27 @@ bool Pipeline::Alive() {
   return alive;
 }
 
-PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, size_t first,
-                                  const std::vector<int>& timeouts_ms, size_t max_output,
-                                  const AnswerSink& sink, size_t* answered) {
+PipelineResult Pipeline::Exchange(std::vector<std::string_view>* inputs, size_t first,
+                                  std::vector<int>* timeouts_ms, size_t max_output,
+                                  const AnswerSink& sink, const MoreInputs& more,
+                                  size_t* answered) {
   *answered = 0;
-  std::vector<std::string> marks;
-  std::string data;
-  for (size_t i = first; i < inputs.size(); ++i) {
-    marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
-    data += inputs[i];
-    data += marks.back();
-    data += '\0';
-  }
+  std::deque<std::string> marks;  // of the inputs sent and not yet answered, in order
+  std::string data;               // what is still to be written
   size_t written = 0;
+  size_t sent = first;  // inputs[first, sent) are in `data` or in the stages
+  auto send_new = [&] {
+    for (; sent < inputs->size(); ++sent) {
+      marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
+      data += (*inputs)[sent];
+      data += marks.back();
+      data += '\0';
+    }
+  };
+  send_new();
   std::string received;
   size_t scanned = 0;  // bytes of `received` known to hold no NUL
-  int64_t deadline = MonotonicMs() + timeouts_ms[first];
+  int64_t deadline = MonotonicMs() + (*timeouts_ms)[first];
   char chunk[16384];
   for (;;) {
     int64_t left = deadline - MonotonicMs();
@@ -254,6 +260,10 @@ PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, s
       ssize_t n = write(to_first_, data.data() + written, data.size() - written);
       if (n > 0) {
         written += n;
+        if (written == data.size()) {
+          data.clear();
+          written = 0;
+        }
       } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         return PipelineResult::kFailed;  // the first stage is gone
       }
@@ -269,14 +279,19 @@ PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, s
       for (size_t nul; (nul = received.find('\0', scanned)) != std::string::npos;) {
         // A NUL without the end mark before it is a stage flushing at the end of its input:
         // one before it died, and the answer is cut.
-        const std::string& mark = marks[*answered];
-        size_t end = received.rfind(mark, nul);
+        size_t end = received.rfind(marks.front(), nul);
         if (end == std::string::npos) return PipelineResult::kFailed;
         sink(first + *answered, PipelineResult::kOk, received.substr(0, end));
         received.erase(0, nul + 1);
         scanned = 0;
-        if (++*answered == marks.size()) return PipelineResult::kOk;
-        deadline = MonotonicMs() + timeouts_ms[first + *answered];
+        marks.pop_front();
+        ++*answered;
+        if (more) {
+          more(inputs, timeouts_ms);
+          send_new();
+        }
+        if (marks.empty()) return PipelineResult::kOk;
+        deadline = MonotonicMs() + (*timeouts_ms)[first + *answered];
       }
       scanned = received.size();
       if (received.size() > max_output) return PipelineResult::kFailed;
@@ -293,13 +308,13 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
                   result = r;
                   *output = std::move(text);
                 },
-                max_output);
+                nullptr, max_output);
   return result;
 }
 
-void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
-                             const std::vector<int>& timeouts_ms, const AnswerSink& sink,
-                             size_t max_output) {
+void Pipeline::TranslateMany(std::vector<std::string_view> inputs,
+                             std::vector<int> timeouts_ms, const AnswerSink& sink,
+                             const MoreInputs& more, size_t max_output) {
   std::lock_guard<std::mutex> lock(mu_);
   size_t done = 0;      // inputs handed to the sink
   bool retried = false;  // the input at `done` has had its one more try
@@ -318,16 +333,19 @@ void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
       // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
       // an empty request tells when they are ready, so the text's own time bound can be short.
       size_t ignored = 0;
-      const int left = static_cast<int>(std::max<int64_t>(1, deadline - MonotonicMs()));
-      PipelineResult warm = Exchange({""}, 0, {left}, max_output,
-                                     [](size_t, PipelineResult, std::string) {}, &ignored);
+      std::vector<std::string_view> empty = {""};
+      std::vector<int> left = {static_cast<int>(std::max<int64_t>(1, deadline - MonotonicMs()))};
+      PipelineResult warm = Exchange(&empty, 0, &left, max_output,
+                                     [](size_t, PipelineResult, std::string) {}, nullptr,
+                                     &ignored);
       if (warm != PipelineResult::kOk) {
         Stop();
         return give_up(inputs.size(), warm);
       }
     }
     size_t answered = 0;
-    PipelineResult result = Exchange(inputs, done, timeouts_ms, max_output, sink, &answered);
+    PipelineResult result =
+        Exchange(&inputs, done, &timeouts_ms, max_output, sink, more, &answered);
     if (answered > 0) retried = false;
     done += answered;
     if (result == PipelineResult::kOk) return;
