@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "service/mode_file.h"
+#include "service/start_gate.h"
 
 namespace tessaron {
 
@@ -27,7 +28,10 @@ enum class PipelineResult { kOk, kTimedOut, kFailed };
 class Pipeline final {
  public:
   // `stages` are exec'ed as given (PATH is searched), stdin to stdout, stderr inherited.
-  explicit Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms = 30000);
+  // While a stage loads, `gate` (may be null; must outlive the pipeline) may hold it for the
+  // warm work of other pipelines, and this pipeline's own work counts as warm work there.
+  explicit Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms = 30000,
+                    StartGate* gate = nullptr);
   ~Pipeline();  // kills the stages
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -86,9 +90,9 @@ class Pipeline final {
   // Starts the stages one by one, each once those before it have loaded, all by `deadline`
   // (on the MonotonicMs clock): kTimedOut when a stage was not ready by then.
   PipelineResult Start(int64_t deadline);
-  // Sends an empty record into the stages started so far and waits for it on `fd`, the last
-  // one's output: true once it came through.
-  bool Loaded(int fd, int64_t deadline);
+  // Sends an empty record into the stages started so far and waits for it on `fd`, the
+  // output of the last one, `pid`, which is loading: true once it came through.
+  bool Loaded(int fd, pid_t pid, int64_t deadline);
   void Stop();
   bool Alive();
   // Sends inputs[first...] and hands each complete answer to `sink` (indexes counted from
@@ -100,6 +104,7 @@ class Pipeline final {
 
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;
+  StartGate* const gate_;
   int interrupt_[2] = {-1, -1};  // a byte in this pipe ends every wait
   std::atomic<bool> interrupted_{false};
   std::mutex mu_;

@@ -17,7 +17,7 @@ PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorker
                                StartHook before_start)
     : options_(options),
       before_start_(std::move(before_start)),
-      pipeline_(std::move(stages), options.start_timeout_ms) {
+      pipeline_(std::move(stages), options.start_timeout_ms, options.start_gate) {
   last_used_ns_ = NowNs();
   thread_ = std::thread([this] { Work(); });
 }

@@ -46,6 +46,8 @@ struct PipelineWorkerOptions {
   size_t max_in_flight_bytes = 4096;  // a job longer than this goes alone
   // Warm stages that have served no job for this long are ended; 0: never.
   int idle_ms = 0;
+  // Shared by the workers of one owner, which it must outlive (see start_gate.h); may be null.
+  StartGate* start_gate = nullptr;
 };
 
 class PipelineWorker final {
