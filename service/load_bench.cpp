@@ -5,7 +5,8 @@
 //     another pair is timed (p50 and worst of those);
 //   - one client asking English-Spanish again and again (warm) while two other pairs start
 //     cold in turn, a cap on the warm stages retiring each as the other starts: the warm
-//     answers' p50 and worst, before and during the cold starts.
+//     answers' p50, p99 and worst in quiet spells and during the cold starts, which take
+//     turns.
 // Each runs once; the figures are counters (milliseconds, requests a second).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -214,11 +215,14 @@ void BM_WarmAnswersWhileOtherPairsStartCold(benchmark::State& state) {
   const std::string warm = Query(kKinds[0].text, "en", "es");
   const std::string cold[] = {Query("La+maison+est+grande.", "fr", "es"),
                               Query("A+casa+%c3%a9+grande.", "pt", "es")};
-  std::vector<double> before, during, starts;
+  // Quiet spells and cold starts take turns, so that the load the machine has from elsewhere
+  // falls on both alike.
+  constexpr int kStarts = 8;
+  std::vector<double> quiet, during, starts;
   for (auto _ : state) {
     std::string status, body;
     HttpGet(service.port(), warm, &status, &body);
-    std::atomic<int> phase{0};  // 0: before the cold starts, 1: during, 2: done
+    std::atomic<int> phase{0};  // 0: quiet, 1: a cold start, 2: done
     std::mutex mu;
     std::thread client([&] {
       while (phase != 2) {
@@ -227,23 +231,25 @@ void BM_WarmAnswersWhileOtherPairsStartCold(benchmark::State& state) {
         auto t0 = Clock::now();
         HttpGet(service.port(), warm, &status, &body);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (phase != when) continue;  // straddles two spells
         std::lock_guard<std::mutex> lock(mu);
-        (when == 0 ? before : during).push_back(ms);
+        (when == 0 ? quiet : during).push_back(ms);
       }
     });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    phase = 1;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kStarts; ++i) {
+      phase = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      phase = 1;
       auto t0 = Clock::now();
       HttpGet(service.port(), cold[i % 2], &status, &body);
       starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     phase = 2;
     client.join();
   }
-  state.counters["warm_p50_ms"] = Percentile(before, 0.50);
-  state.counters["warm_max_ms"] = Percentile(before, 1.0);
+  state.counters["warm_quiet_p50_ms"] = Percentile(quiet, 0.50);
+  state.counters["warm_quiet_p99_ms"] = Percentile(quiet, 0.99);
+  state.counters["warm_quiet_max_ms"] = Percentile(quiet, 1.0);
   state.counters["warm_during_starts_p50_ms"] = Percentile(during, 0.50);
   state.counters["warm_during_starts_p99_ms"] = Percentile(during, 0.99);
   state.counters["warm_during_starts_max_ms"] = Percentile(during, 1.0);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "base/monotonic_time.h"
 
@@ -47,6 +48,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// How often a wait for a loading stage looks at the gate.
+constexpr int kGateTickMs = 5;
+// What an empty record may grow to on its way through the stages.
+constexpr size_t kMaxProbeAnswer = 1 << 16;
+
 void CloseFd(int* fd) {
   if (*fd >= 0) close(*fd);
   *fd = -1;
@@ -54,8 +60,8 @@ void CloseFd(int* fd) {
 
 }  // namespace
 
-Pipeline::Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms)
-    : stages_(std::move(stages)), start_timeout_ms_(start_timeout_ms) {
+Pipeline::Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms, StartGate* gate)
+    : stages_(std::move(stages)), start_timeout_ms_(start_timeout_ms), gate_(gate) {
   IgnoreSigpipeOnce();
   if (pipe2(interrupt_, O_CLOEXEC | O_NONBLOCK) != 0) interrupt_[0] = interrupt_[1] = -1;
 }
@@ -104,25 +110,39 @@ void Pipeline::Retire(int grace_ms) {
   Stop();  // kills and reaps what is left
 }
 
-bool Pipeline::Loaded(int fd, int64_t deadline) {
+bool Pipeline::Loaded(int fd, pid_t pid, int64_t deadline) {
   // A format block passes every stage untouched, and each one flushes at the NUL once it is
   // ready to read.
   static constexpr char kEmpty[] = "[]";
   if (write(to_first_, kEmpty, sizeof kEmpty) != static_cast<ssize_t>(sizeof kEmpty)) return false;
+  if (gate_ != nullptr) gate_->Loading(pid);
+  bool loaded = false;
+  size_t received = 0;
   char chunk[4096];
   for (;;) {
     int64_t left = deadline - MonotonicMs();
-    if (left <= 0) return false;
+    if (left <= 0) break;
+    // With a gate, the wait wakes every few milliseconds for it to hold the stage again or
+    // let it run.
+    if (gate_ != nullptr) left = std::min<int64_t>(left, kGateTickMs);
     pollfd fds[2] = {{fd, POLLIN, 0}, {interrupt_[0], POLLIN, 0}};
     int ready = poll(fds, 2, static_cast<int>(left));
+    if (gate_ != nullptr) gate_->Tick(pid);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0 || fds[1].revents != 0) return false;
+    if (ready < 0 || fds[1].revents != 0) break;
     if (fds[0].revents == 0) continue;
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    if (memchr(chunk, '\0', n) != nullptr) return true;
+    if (n <= 0) break;
+    if (memchr(chunk, '\0', n) != nullptr) {
+      loaded = true;
+      break;
+    }
+    received += n;
+    if (received > kMaxProbeAnswer) break;  // an empty record does not come back so long
   }
+  if (gate_ != nullptr) gate_->Loaded(pid);
+  return loaded;
 }
 
 PipelineResult Pipeline::Start(int64_t deadline) {
@@ -171,8 +191,8 @@ PipelineResult Pipeline::Start(int64_t deadline) {
     // Loading a dictionary takes a stage a good share of a core; started all at once, the
     // stages would take both cores from the warm pipelines of other pairs, and their
     // answers would wait. One stage loads at a time, the next starting when the ones before
-    // it pass an empty record on.
-    if (ok && k + 1 < stages_.size() && !Loaded(stage_in, deadline)) {
+    // it pass an empty record on; the last one's passing it says the pipeline is ready.
+    if (ok && !Loaded(stage_in, pids_.back(), deadline)) {
       ok = false;
       late = MonotonicMs() >= deadline;
     }
@@ -214,22 +234,27 @@ bool Pipeline::Alive() {
   return alive;
 }
 
-PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, size_t first,
-                                  const std::vector<int>& timeouts_ms, size_t max_output,
-                                  const AnswerSink& sink, size_t* answered) {
+PipelineResult Pipeline::Exchange(std::vector<std::string_view>* inputs, size_t first,
+                                  std::vector<int>* timeouts_ms, size_t max_output,
+                                  const AnswerSink& sink, const MoreInputs& more,
+                                  size_t* answered) {
   *answered = 0;
-  std::vector<std::string> marks;
-  std::string data;
-  for (size_t i = first; i < inputs.size(); ++i) {
-    marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
-    data += inputs[i];
-    data += marks.back();
-    data += '\0';
-  }
+  std::deque<std::string> marks;  // of the inputs sent and not yet answered, in order
+  std::string data;               // what is still to be written
   size_t written = 0;
+  size_t sent = first;  // inputs[first, sent) are in `data` or in the stages
+  auto send_new = [&] {
+    for (; sent < inputs->size(); ++sent) {
+      marks.push_back("[tessaron " + std::to_string(++requests_) + "]");
+      data += (*inputs)[sent];
+      data += marks.back();
+      data += '\0';
+    }
+  };
+  send_new();
   std::string received;
   size_t scanned = 0;  // bytes of `received` known to hold no NUL
-  int64_t deadline = MonotonicMs() + timeouts_ms[first];
+  int64_t deadline = MonotonicMs() + (*timeouts_ms)[first];
   char chunk[16384];
   for (;;) {
     int64_t left = deadline - MonotonicMs();
@@ -254,6 +279,10 @@ PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, s
       ssize_t n = write(to_first_, data.data() + written, data.size() - written);
       if (n > 0) {
         written += n;
+        if (written == data.size()) {
+          data.clear();
+          written = 0;
+        }
       } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         return PipelineResult::kFailed;  // the first stage is gone
       }
@@ -269,14 +298,19 @@ PipelineResult Pipeline::Exchange(const std::vector<std::string_view>& inputs, s
       for (size_t nul; (nul = received.find('\0', scanned)) != std::string::npos;) {
         // A NUL without the end mark before it is a stage flushing at the end of its input:
         // one before it died, and the answer is cut.
-        const std::string& mark = marks[*answered];
-        size_t end = received.rfind(mark, nul);
+        size_t end = received.rfind(marks.front(), nul);
         if (end == std::string::npos) return PipelineResult::kFailed;
         sink(first + *answered, PipelineResult::kOk, received.substr(0, end));
         received.erase(0, nul + 1);
         scanned = 0;
-        if (++*answered == marks.size()) return PipelineResult::kOk;
-        deadline = MonotonicMs() + timeouts_ms[first + *answered];
+        marks.pop_front();
+        ++*answered;
+        if (more) {
+          more(inputs, timeouts_ms);
+          send_new();
+        }
+        if (marks.empty()) return PipelineResult::kOk;
+        deadline = MonotonicMs() + (*timeouts_ms)[first + *answered];
       }
       scanned = received.size();
       if (received.size() > max_output) return PipelineResult::kFailed;
@@ -293,13 +327,13 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
                   result = r;
                   *output = std::move(text);
                 },
-                max_output);
+                nullptr, max_output);
   return result;
 }
 
-void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
-                             const std::vector<int>& timeouts_ms, const AnswerSink& sink,
-                             size_t max_output) {
+void Pipeline::TranslateMany(std::vector<std::string_view> inputs,
+                             std::vector<int> timeouts_ms, const AnswerSink& sink,
+                             const MoreInputs& more, size_t max_output) {
   std::lock_guard<std::mutex> lock(mu_);
   size_t done = 0;      // inputs handed to the sink
   bool retried = false;  // the input at `done` has had its one more try
@@ -314,20 +348,16 @@ void Pipeline::TranslateMany(const std::vector<std::string_view>& inputs,
       const int64_t deadline = MonotonicMs() + start_timeout_ms_;
       PipelineResult started = Start(deadline);
       if (started != PipelineResult::kOk) return give_up(inputs.size(), started);
+      // Start has waited for the stages to load their dictionaries, which takes seconds on
+      // a busy machine, so the text's own time bound can be short.
       fresh = true;
-      // Fresh stages first load their dictionaries, which takes seconds on a busy machine;
-      // an empty request tells when they are ready, so the text's own time bound can be short.
-      size_t ignored = 0;
-      const int left = static_cast<int>(std::max<int64_t>(1, deadline - MonotonicMs()));
-      PipelineResult warm = Exchange({""}, 0, {left}, max_output,
-                                     [](size_t, PipelineResult, std::string) {}, &ignored);
-      if (warm != PipelineResult::kOk) {
-        Stop();
-        return give_up(inputs.size(), warm);
-      }
     }
     size_t answered = 0;
-    PipelineResult result = Exchange(inputs, done, timeouts_ms, max_output, sink, &answered);
+    PipelineResult result;
+    {
+      WarmWork warm(gate_);
+      result = Exchange(&inputs, done, &timeouts_ms, max_output, sink, more, &answered);
+    }
     if (answered > 0) retried = false;
     done += answered;
     if (result == PipelineResult::kOk) return;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "service/mode_file.h"
+#include "service/start_gate.h"
 
 namespace tessaron {
 
@@ -27,7 +28,10 @@ enum class PipelineResult { kOk, kTimedOut, kFailed };
 class Pipeline final {
  public:
   // `stages` are exec'ed as given (PATH is searched), stdin to stdout, stderr inherited.
-  explicit Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms = 30000);
+  // While a stage loads, `gate` (may be null; must outlive the pipeline) may hold it for the
+  // warm work of other pipelines, and this pipeline's own work counts as warm work there.
+  explicit Pipeline(std::vector<PipelineStage> stages, int start_timeout_ms = 30000,
+                    StartGate* gate = nullptr);
   ~Pipeline();  // kills the stages
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
@@ -46,15 +50,24 @@ class Pipeline final {
   // in input order; `output` is empty unless the result is kOk.
   using AnswerSink = std::function<void(size_t index, PipelineResult result, std::string output)>;
 
+  // Asked, each time an answer has come, for inputs to send after those already given: it
+  // appends them to `inputs`, with their time bounds to `timeouts_ms`, or leaves both as they
+  // are. A caller that hands on its waiting work this way keeps the stages busy: they never
+  // run dry between one group of inputs and the next, which under load costs as much as the
+  // translating (every stage waits to be woken in turn as the last input passes through).
+  using MoreInputs =
+      std::function<void(std::vector<std::string_view>* inputs, std::vector<int>* timeouts_ms)>;
+
   // Several inputs written at once, each with its own end mark: the stages work on one while
   // the next is already in the pipe, with no round trip between them, which is what keeps a
   // long queue short. Each answer must come within its input's time bound of the one
   // before it (of the start, for the first). Failures are as for Translate, per
   // input: the input the pipeline was on when it failed or ran out of time gets the result
   // (after its one more try on fresh stages for a failure of warm ones), and the inputs
-  // after it go on to fresh stages.
-  void TranslateMany(const std::vector<std::string_view>& inputs,
-                     const std::vector<int>& timeouts_ms, const AnswerSink& sink,
+  // after it go on to fresh stages. Inputs that `more` adds are treated alike, and numbered
+  // on from the given ones; it returns when every input has its answer and `more` adds none.
+  void TranslateMany(std::vector<std::string_view> inputs, std::vector<int> timeouts_ms,
+                     const AnswerSink& sink, const MoreInputs& more = nullptr,
                      size_t max_output = 1 << 20);
 
   // From any thread: the request in progress (and any later one) fails at once. For
@@ -77,19 +90,21 @@ class Pipeline final {
   // Starts the stages one by one, each once those before it have loaded, all by `deadline`
   // (on the MonotonicMs clock): kTimedOut when a stage was not ready by then.
   PipelineResult Start(int64_t deadline);
-  // Sends an empty record into the stages started so far and waits for it on `fd`, the last
-  // one's output: true once it came through.
-  bool Loaded(int fd, int64_t deadline);
+  // Sends an empty record into the stages started so far and waits for it on `fd`, the
+  // output of the last one, `pid`, which is loading: true once it came through.
+  bool Loaded(int fd, pid_t pid, int64_t deadline);
   void Stop();
   bool Alive();
-  // Sends `inputs` and hands each complete answer to `sink` (indexes counted from `first`);
-  // *answered counts them. kOk when every input was answered.
-  PipelineResult Exchange(const std::vector<std::string_view>& inputs, size_t first,
-                          const std::vector<int>& timeouts_ms, size_t max_output,
-                          const AnswerSink& sink, size_t* answered);
+  // Sends inputs[first...] and hands each complete answer to `sink` (indexes counted from
+  // 0); *answered counts them. After each answer `more` (may be empty) may add inputs,
+  // which are sent too. kOk when every input was answered.
+  PipelineResult Exchange(std::vector<std::string_view>* inputs, size_t first,
+                          std::vector<int>* timeouts_ms, size_t max_output,
+                          const AnswerSink& sink, const MoreInputs& more, size_t* answered);
 
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;
+  StartGate* const gate_;
   int interrupt_[2] = {-1, -1};  // a byte in this pipe ends every wait
   std::atomic<bool> interrupted_{false};
   std::mutex mu_;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 
 namespace tessaron {
 namespace {
 
 int64_t NowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
+constexpr size_t kMaxJobsInOneRun = 4096;
 
 }  // namespace
 
@@ -14,7 +17,7 @@ PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorker
                                StartHook before_start)
     : options_(options),
       before_start_(std::move(before_start)),
-      pipeline_(std::move(stages), options.start_timeout_ms) {
+      pipeline_(std::move(stages), options.start_timeout_ms, options.start_gate) {
   last_used_ns_ = NowNs();
   thread_ = std::thread([this] { Work(); });
 }
@@ -68,16 +71,8 @@ std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
   for (;;) {
     if (stopping_) return jobs;
     if (!queue_.empty()) {
-      // Wanted again: whoever asked for the retirement must look elsewhere.
-      retire_requested_ = false;
       running_job_ = true;
-      size_t bytes = 0;
-      while (!queue_.empty() && jobs.size() < std::max<size_t>(options_.max_batch, 1)) {
-        bytes += queue_.Peek()->input.size();
-        if (!jobs.empty() && bytes > options_.max_batch_bytes) break;
-        jobs.push_back(std::move(*queue_.Pop()));
-      }
-      return jobs;
+      return TakeLocked(0, 0);
     }
     if (retire_requested_) {
       retire_requested_ = false;
@@ -98,6 +93,72 @@ std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
   }
 }
 
+std::vector<PipelineJob> PipelineWorker::TakeLocked(size_t jobs, size_t bytes) {
+  std::vector<PipelineJob> taken;
+  const size_t max_jobs = std::max<size_t>(options_.max_in_flight, 1);
+  while (!queue_.empty() && jobs + taken.size() < max_jobs) {
+    const size_t next = queue_.Peek()->input.size();
+    if (jobs + taken.size() > 0 && bytes + next > options_.max_in_flight_bytes) break;
+    bytes += next;
+    taken.push_back(std::move(*queue_.Pop()));
+  }
+  // Wanted again: whoever asked for the retirement must look elsewhere.
+  if (!taken.empty()) retire_requested_ = false;
+  return taken;
+}
+
+void PipelineWorker::Run(std::vector<PipelineJob> first) {
+  // The jobs given to the stages and not yet answered, oldest first: the stages answer in
+  // order. A deque, so that the inputs the pipeline holds views of stay where they are.
+  std::deque<PipelineJob> held;
+  size_t bytes = 0;  // of the held jobs' inputs
+  size_t given = 0;
+  auto add = [&](std::vector<PipelineJob> jobs, std::vector<std::string_view>* inputs,
+                 std::vector<int>* timeouts_ms) {
+    for (PipelineJob& job : jobs) {
+      if (job.abandoned && job.abandoned()) {
+        job.done(PipelineResult::kFailed, "");
+        continue;
+      }
+      held.push_back(std::move(job));
+      inputs->push_back(held.back().input);
+      timeouts_ms->push_back(TimeoutMs(held.back().input.size()));
+      bytes += held.back().input.size();
+      ++given;
+    }
+  };
+  std::vector<std::string_view> inputs;
+  std::vector<int> timeouts_ms;
+  add(std::move(first), &inputs, &timeouts_ms);
+  if (held.empty()) return;
+  if (!pipeline_.Running()) {
+    warm_stages_ = pipeline_.stage_count();
+    if (before_start_) before_start_(this, pipeline_.stage_count());
+  }
+  auto more = [&](std::vector<std::string_view>* inputs, std::vector<int>* timeouts_ms) {
+    // Bounded, so that under endless load the pipeline's bookkeeping of one run stays small.
+    if (given >= kMaxJobsInOneRun) return;
+    std::vector<PipelineJob> jobs;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (stopping_) return;
+      jobs = TakeLocked(held.size(), bytes);
+    }
+    add(std::move(jobs), inputs, timeouts_ms);
+  };
+  pipeline_.TranslateMany(
+      std::move(inputs), std::move(timeouts_ms),
+      [&](size_t, PipelineResult result, std::string output) {
+        PipelineJob job = std::move(held.front());
+        held.pop_front();
+        bytes -= job.input.size();
+        job.done(result, std::move(output));
+      },
+      more);
+  warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
+  last_used_ns_ = NowNs();
+}
+
 void PipelineWorker::Work() {
   for (;;) {
     bool retire = false;
@@ -108,30 +169,7 @@ void PipelineWorker::Work() {
       continue;
     }
     if (jobs.empty()) break;  // stopping
-    std::vector<PipelineJob*> wanted;
-    std::vector<std::string_view> inputs;
-    std::vector<int> timeouts_ms;
-    for (PipelineJob& job : jobs) {
-      if (job.abandoned && job.abandoned()) {
-        job.done(PipelineResult::kFailed, "");
-        continue;
-      }
-      wanted.push_back(&job);
-      inputs.push_back(job.input);
-      timeouts_ms.push_back(TimeoutMs(job.input.size()));
-    }
-    if (!wanted.empty()) {
-      if (!pipeline_.Running()) {
-        warm_stages_ = pipeline_.stage_count();
-        if (before_start_) before_start_(this, pipeline_.stage_count());
-      }
-      pipeline_.TranslateMany(inputs, timeouts_ms,
-                              [&wanted](size_t i, PipelineResult result, std::string output) {
-                                wanted[i]->done(result, std::move(output));
-                              });
-      warm_stages_ = pipeline_.Running() ? pipeline_.stage_count() : 0;
-      last_used_ns_ = NowNs();
-    }
+    Run(std::move(jobs));
     std::lock_guard<std::mutex> lock(mu_);
     running_job_ = false;
   }

@@ -37,14 +37,17 @@ struct PipelineWorkerOptions {
   int base_timeout_ms = 2000;
   int per_byte_us = 2000;
   int start_timeout_ms = 30000;  // for fresh stages to load their dictionaries
-  // Jobs sent to the stages together, in the queue's order (see Pipeline::TranslateMany):
-  // under load they are answered without a round trip through every stage each.
-  // Long texts go in smaller batches: a batch keeps every stage of its pipeline busy at
-  // once, and long texts would then take both cores from the other pairs for long.
-  size_t max_batch = 16;
-  size_t max_batch_bytes = 4096;  // a job longer than this goes alone
+  // Jobs in the stages at once, in the queue's order (see Pipeline::TranslateMany): under
+  // load they are answered without a round trip through every stage each, and a job that
+  // comes while others are in the stages joins them as soon as one is answered.
+  // Long texts go fewer at a time: the jobs in the stages keep every stage of the pipeline
+  // busy at once, and long texts would then take both cores from the other pairs for long.
+  size_t max_in_flight = 16;
+  size_t max_in_flight_bytes = 4096;  // a job longer than this goes alone
   // Warm stages that have served no job for this long are ended; 0: never.
   int idle_ms = 0;
+  // Shared by the workers of one owner, which it must outlive (see start_gate.h); may be null.
+  StartGate* start_gate = nullptr;
 };
 
 class PipelineWorker final {
@@ -84,8 +87,13 @@ class PipelineWorker final {
 
  private:
   void Work();
-  // Waits for jobs, a retirement or the end; the jobs (at most max_batch), or none.
+  // Waits for jobs, a retirement or the end; the jobs (see TakeLocked), or none.
   std::vector<PipelineJob> Next(bool* retire);
+  // With mu_ held: the waiting jobs, in turn, that fit beside `jobs` already in the stages
+  // holding `bytes` of input, within max_in_flight and max_in_flight_bytes.
+  std::vector<PipelineJob> TakeLocked(size_t jobs, size_t bytes);
+  // Runs `jobs` and every job that comes while they are in the stages.
+  void Run(std::vector<PipelineJob> jobs);
 
   const PipelineWorkerOptions options_;
   const StartHook before_start_;

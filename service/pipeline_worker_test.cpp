@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -157,6 +160,48 @@ TEST(PipelineWorkerTest, ARequestedRetirementWaitsForTheJobs) {
   EXPECT_EQ(worker.StagePids(), warm);  // the same stages answered both
   worker.RequestRetire();
   EXPECT_TRUE(RetiredSoon(worker));
+}
+
+// A job that comes while others are in the stages joins them as soon as one is answered,
+// instead of waiting for all of them: the stages never run dry between groups of jobs. The
+// first stage notes each record as it comes in, the second each answer as it goes out (a
+// second after taking it), both in one log, so the log shows whether the fourth job was in
+// the stages before the third was answered.
+TEST(PipelineWorkerTest, AJobThatComesWhileOthersAreInTheStagesJoinsThem) {
+  const std::string log = ::testing::TempDir() + "tessaron-joins-" + std::to_string(getpid());
+  std::remove(log.c_str());
+  const std::string loop = "while IFS= read -r -d '' r; do ";
+  const std::string end = "printf '%s\\0' \"$r\"; done; printf '%s\\0' \"$r\"";
+  PipelineWorker worker(
+      {{"bash", "-c", loop + "echo \"in $r\" >> '" + log + "'; " + end},
+       {"bash", "-c",
+        loop + "[ \"$r\" = '[]' ] || sleep 1; echo \"out $r\" >> '" + log + "'; " + end}});
+  std::vector<std::future<Outcome>> first;
+  for (const char* input : {"um", "dois", "tres"}) first.push_back(Submit(worker, "c", input));
+  auto in_stages = [&log](const std::string& input) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("in " + input + "[")) return true;
+    }
+    return false;
+  };
+  const auto from = Clock::now();
+  while (!in_stages("tres")) {
+    ASSERT_LT(Clock::now() - from, std::chrono::seconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::future<Outcome> late = Submit(worker, "d", "quatro");
+  for (auto& f : first) EXPECT_EQ(f.get().result, PipelineResult::kOk);
+  EXPECT_EQ(late.get().output, "quatro");
+  std::ifstream in(log);
+  std::vector<std::string> events;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("in quatro[") || line.starts_with("out tres[")) {
+      events.push_back(line.substr(0, line.find('[')));
+    }
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"in quatro", "out tres"}));
+  std::remove(log.c_str());
 }
 
 TEST(PipelineWorkerTest, TimeBoundGrowsWithTheInput) {

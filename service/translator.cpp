@@ -40,7 +40,13 @@ std::vector<std::string> TranslationRoute(std::string_view source, std::string_v
 }
 
 Translator::Translator(std::string modes_dir, PipelineWorkerOptions options, size_t max_stages)
-    : modes_dir_(std::move(modes_dir)), options_(options), max_stages_(max_stages) {}
+    : modes_dir_(std::move(modes_dir)),
+      options_([this, options] {
+        PipelineWorkerOptions with_gate = options;
+        with_gate.start_gate = &start_gate_;
+        return with_gate;
+      }()),
+      max_stages_(max_stages) {}
 
 Translator::~Translator() {
   // Every thread ends before any worker goes: a worker's thread may hand its answer on to the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "service/pipeline_worker.h"
+#include "service/start_gate.h"
 #include "service/translation_backend.h"
 
 namespace tessaron {
@@ -31,7 +32,9 @@ std::vector<std::string> TranslationRoute(std::string_view source, std::string_v
 // pipeline starts, the least recently used idle ones are retired until at most `max_stages`
 // stages stay warm (0: no cap). A busy pipeline is never retired, so the cap may be passed
 // for as long as more pipelines than it holds are in use at once. Retiring happens on the
-// retired pipeline's own thread: no request waits for it.
+// retired pipeline's own thread: no request waits for it. So does starting, with the loading
+// stages held while other pipelines have work (see start_gate.h): a cold start does not slow
+// the warm answers of other pairs.
 class Translator final : public TranslationBackend {
  public:
   explicit Translator(std::string modes_dir = "/usr/share/apertium/modes",
@@ -59,6 +62,7 @@ class Translator final : public TranslationBackend {
   void MakeRoom(PipelineWorker* starting, size_t stages);
 
   const std::string modes_dir_;
+  StartGate start_gate_;  // before the workers, which use it
   const PipelineWorkerOptions options_;
   const size_t max_stages_;
   std::mutex mu_;
