@@ -3,8 +3,9 @@
 // ("Portuguese (Brazil)"); the list puts, for each of the program's six languages, the
 // variant a Brazilian user most likely wants first. Speed is in words per minute and pitch
 // from 0 to 100, espeak-ng's own units. espeak-ng's samples go to the sound output it is
-// given (the wave player), so a key silences them and tests capture them. A text is synthesized in whole sentences, so
-// it sounds as espeak-ng says it in one go. Only espeak_adapter.cpp sees espeak-ng.
+// given (the wave player), so a key silences them and tests capture them. A text is
+// synthesized in whole sentences, so it sounds as espeak-ng says it in one go. Only
+// espeak_adapter.cpp sees espeak-ng.
 #ifndef TESSARON_ENGINES_ESPEAK_ADAPTER_H_
 #define TESSARON_ENGINES_ESPEAK_ADAPTER_H_
 

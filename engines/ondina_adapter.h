@@ -1,7 +1,8 @@
 // The OndinaTTS engine, engine type 3: the family's own Portuguese voice. The front end
 // (frontend/) turns text into phoneme lines, the MBROLA library turns them into 16 kHz
-// samples and the sound output it is given (the wave player) plays them. The engine has exactly one voice; its speed and
-// pitch run from -10 to 10 and become the front end's duration and pitch factors.
+// samples and the sound output it is given (the wave player) plays them. The engine has
+// exactly one voice; its speed and pitch run from -10 to 10 and become the front end's
+// duration and pitch factors.
 //
 // Its settings come from section [ONDINATTS] of KORVAL.INI, read once when the adapter is
 // made (the program makes it once, at start):
