@@ -8,6 +8,7 @@
 #include "app/translation_request.h"
 #include "app/working_click.h"
 #include "base/cp1252.h"
+#include "base/text.h"
 #include "console/clock.h"
 #include "console/console.h"
 #include "speech/routing.h"
@@ -22,10 +23,6 @@ enum class LineResult {
   kAbandoned,      // Esc gave up a request; the user has heard "Desistiu..."
   kStopped,        // the user chose to stop in the middle of a long line
 };
-
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
 
 // A translation is one line of the target: line breaks in it become blanks.
 void JoinPiece(std::string_view translation, std::string* line) {
@@ -69,7 +66,7 @@ class FileJob {
         break;
       }
       std::string out;
-      const LineResult result = service_gone_ && !IsBlankLine(lines[i])
+      const LineResult result = service_gone_ && !Trim(lines[i]).empty()
                                     ? LineResult::kServiceFailed
                                     : Translate(i, lines[i], &out);
       if (result == LineResult::kStopped) {
@@ -108,7 +105,7 @@ class FileJob {
 
   LineResult TranslateOnce(const std::string& line, std::string* out) {
     out->clear();
-    if (IsBlankLine(line)) {
+    if (Trim(line).empty()) {
       *out = line;
       return LineResult::kBlank;
     }

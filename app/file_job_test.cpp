@@ -1,6 +1,7 @@
 // The file job against a fake translation service on 127.0.0.1, on the headless console
 // with the capture audio device and a scripted engine that records every text spoken.
 #include "app/file_job.h"
+#include "app/translate_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "app/file_job.h"
 #include "app/languages.h"
 #include "app/messages.h"
 #include "app/result_delivery.h"
+#include "app/translate_file.h"
 #include "app/translation_jobs.h"
 #include "app/translation_state.h"
 #include "base/files.h"

@@ -5,6 +5,7 @@
 #include "base/config.h"
 #include "base/paths.h"
 #include "base/profile.h"
+#include "base/text.h"
 #include "engines/dispatcher.h"
 #include "speech/speech_control.h"
 
@@ -28,20 +29,6 @@ constexpr size_t kSettingBuffer = 10;
 // The settings live in the family copy only (the copy a bare file name reaches).
 std::string ReadSetting(std::string_view code) {
   return ReadProfileString(FamilyConfigFile(), kSection, code, kSettingBuffer);
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
-// A whole decimal integer (an optional minus sign, then digits only).
-bool ParseInt(std::string_view s, int* value) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [ptr, ec] = std::from_chars(s.data(), end, *value);
-  return ec == std::errc() && ptr == end;
 }
 
 // The language whose English name a voice's mode name holds, tried in this order.

@@ -4,15 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/console_message_box.h"
 #include "app/first_run.h"
 #include "app/program.h"
 #include "app/program_runtime.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
+#include "speech/speech_control.h"
 
 namespace {
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
   ProgramRuntime runtime(RuntimeParts{
       .console = {}, .audio = MakeSdlAudioDevice(), .tone_audio = MakeSdlAudioDevice()});
   BindStandardStreams();
-  InstallSystemEngines();
+  InstallSystemEngines({.sound = &runtime.speech().player(),
+                        .ondina_messages = std::make_unique<ConsoleMessageBox>(),
+                        .refused = PlayBuzz});
   TessaronMain(runtime, std::vector<std::string>(argv + 1, argv + argc), config);
 }

@@ -14,7 +14,7 @@
 #include "base/paths.h"
 #include "base/temporary_config.h"
 #include "console/headless.h"
-#include "speech/number_words.h"
+#include "speech/number_recordings.h"
 #include "speech/numbers.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"

@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "app/file_job.h"
 #include "app/interactive.h"
 #include "app/languages.h"
 #include "app/message_voice.h"
 #include "app/messages.h"
 #include "app/own_translator.h"
+#include "app/translate_file.h"
 #include "app/translation_state.h"
 #include "app/version.h"
 #include "base/config.h"

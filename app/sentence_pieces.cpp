@@ -3,11 +3,10 @@
 #include <array>
 
 #include "app/translation_request.h"
+#include "base/text.h"
 
 namespace tessaron {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool EndsSentence(char c) { return c == '.' || c == '!' || c == '?' || c == '\x85'; }
 
@@ -36,12 +35,6 @@ size_t FittingLength(std::string_view text) {
   return n;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // Where to cut `text`, of which the first `fits` bytes fit the bounds: just after the last
 // sentence end among them, else at the last blank among them, else at `fits`.
 size_t CutPoint(std::string_view text, size_t fits) {
@@ -64,7 +57,7 @@ std::vector<std::string_view> CutIntoPieces(std::string_view line) {
   if (line.empty()) return {};
   if (FittingLength(line) == line.size()) return {line};
   std::vector<std::string_view> pieces;
-  std::string_view rest = TrimBlanks(line);
+  std::string_view rest = Trim(line);
   while (!rest.empty()) {
     const size_t fits = FittingLength(rest);
     if (fits == rest.size()) {
@@ -74,9 +67,9 @@ std::vector<std::string_view> CutIntoPieces(std::string_view line) {
     // rest begins with a non-blank and every byte fits the bounds alone, so the cut is past
     // the start and each turn takes something.
     const size_t cut = CutPoint(rest, fits);
-    std::string_view piece = TrimBlanks(rest.substr(0, cut));
+    std::string_view piece = Trim(rest.substr(0, cut));
     if (!piece.empty()) pieces.push_back(piece);
-    rest = TrimBlanks(rest.substr(cut));
+    rest = Trim(rest.substr(cut));
   }
   return pieces;
 }

@@ -1,4 +1,5 @@
-// TranslateFile: the file job with the destination the user chose.
+#include "app/translate_file.h"
+
 #include "app/file_job.h"
 #include "app/messages.h"
 #include "app/result_delivery.h"

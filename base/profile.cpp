@@ -10,6 +10,7 @@
 
 #include "base/files.h"
 #include "base/profile_cache.h"
+#include "base/text.h"
 
 namespace tessaron {
 namespace {
@@ -32,14 +33,6 @@ std::vector<Line> SplitLines(std::string_view text) {
     pos = next;
   }
   return lines;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // Names compare with ASCII letters folded to upper case; other bytes as they are.

@@ -12,6 +12,7 @@
 
 #include "base/files.h"
 #include "base/paths.h"
+#include "base/text.h"
 #include "console/clock.h"
 #include "console/console_core.h"
 
@@ -57,13 +58,6 @@ std::unique_ptr<Backend> OpenSurface(ConsoleCore& c) {
   surface = MakeTerminalBackend();
   if (surface && surface->Open(c.settings, c.title, &c.screen.planes())) return surface;
   return nullptr;
-}
-
-std::string_view TrimTitle(std::string_view text) {
-  auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -210,7 +204,7 @@ unsigned char ReadScreenAttr(int column, int row) { return Core().screen.AttrAt(
 void SetConsoleTitle(std::string_view text) {
   ConsoleCore& c = Core();
   if (!c.surface) return;
-  std::string title(TrimTitle(text));
+  std::string title(Trim(text));
   if (title.size() > kMaxTitle) title = title.substr(0, kMaxTitle) + "...";
   c.surface->SetTitle(title);
 }

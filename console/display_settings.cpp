@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "base/profile.h"
 #include "base/setting_number.h"
+#include "base/text.h"
 
 namespace tessaron {
 
@@ -32,14 +33,6 @@ namespace {
 
 constexpr size_t kValueBuffer = 80;
 constexpr size_t kZoomBuffer = 2;  // only the first character of AMPLIF counts
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // A value of the profile as the settings see it: nullopt for a missing key gives the
 // default text; an empty value gives nothing, so the caller's fall-back applies.

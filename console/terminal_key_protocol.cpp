@@ -64,34 +64,6 @@ int TildeKey(uint32_t n) {
   return kVkNone;
 }
 
-// Keys sent as CSI 1 letter.
-int LetterKey(unsigned char final_byte) {
-  switch (final_byte) {
-    case 'A':
-      return kVkUp;
-    case 'B':
-      return kVkDown;
-    case 'C':
-      return kVkRight;
-    case 'D':
-      return kVkLeft;
-    case 'E':
-      return kVkClear;
-    case 'F':
-      return kVkEnd;
-    case 'H':
-      return kVkHome;
-    case 'P':
-      return kVkF1;
-    case 'Q':
-      return kVkF2;
-    case 'S':
-      return kVkF4;
-    default:
-      return -1;
-  }
-}
-
 // The keys of the protocol's private-use codes.
 int FunctionalKey(uint32_t code, bool ctrl) {
   if (code >= 57376 && code <= 57398) return kVkF13 + static_cast<int>(code - 57376);
@@ -165,6 +137,35 @@ void AppendCp1252(uint32_t code, std::string* text) {
 
 }  // namespace
 
+int CsiLetterKey(unsigned char final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return kVkUp;
+    case 'B':
+      return kVkDown;
+    case 'C':
+      return kVkRight;
+    case 'D':
+      return kVkLeft;
+    case 'E':
+      return kVkClear;
+    case 'F':
+      return kVkEnd;
+    case 'H':
+      return kVkHome;
+    case 'P':
+      return kVkF1;
+    case 'Q':
+      return kVkF2;
+    case 'R':
+      return kVkF3;
+    case 'S':
+      return kVkF4;
+    default:
+      return kVkNone;
+  }
+}
+
 bool DecodeProtocolKey(std::string_view body, unsigned char final_byte, ProtocolKey* key) {
   std::vector<std::vector<Number>> fields;
   if (!SplitFields(body, &fields)) return false;
@@ -195,8 +196,9 @@ bool DecodeProtocolKey(std::string_view body, unsigned char final_byte, Protocol
   } else if (final_byte == '~') {
     if (!code.present || (out.vk = TildeKey(code.value)) == kVkNone) return false;
   } else {
-    const int vk = LetterKey(final_byte);
-    if (vk < 0 || (code.present && code.value != 1)) return false;
+    // The protocol sends F3 as CSI 13 ~: CSI R is the cursor position report.
+    const int vk = final_byte == 'R' ? kVkNone : CsiLetterKey(final_byte);
+    if (vk == kVkNone || (code.present && code.value != 1)) return false;
     out.vk = vk;
   }
 

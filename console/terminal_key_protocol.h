@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace tessaron {
 
 // What the console asks for: disambiguated keys (1), event types (2), the base layout key
@@ -26,7 +28,12 @@ struct ProtocolKey {
   std::string text;  // cp1252 text the key typed (what has no cp1252 form is left out)
 };
 
-// Decodes the body between "ESC [" and `final_byte` ('u', '~' or one of A B C D F H P Q S).
+// The key that a CSI or SS3 sequence ending in a letter names, in the protocol and in the
+// older xterm forms alike: A B C D the arrows, E the keypad's middle key (Clear), F End,
+// H Home, P Q R S F1 to F4; kVkNone (0) for any other byte.
+int CsiLetterKey(unsigned char final_byte);
+
+// Decodes the body between "ESC [" and `final_byte` ('u', '~' or one of A B C D E F H P Q S).
 // False when it is not a key of the protocol (then nothing is stored).
 bool DecodeProtocolKey(std::string_view body, unsigned char final_byte, ProtocolKey* key);
 

@@ -24,33 +24,6 @@ uint8_t XtermMods(int param) {
   return mods;
 }
 
-int LetterKey(unsigned char final_byte) {
-  switch (final_byte) {
-    case 'A':
-      return kVkUp;
-    case 'B':
-      return kVkDown;
-    case 'C':
-      return kVkRight;
-    case 'D':
-      return kVkLeft;
-    case 'H':
-      return kVkHome;
-    case 'F':
-      return kVkEnd;
-    case 'P':
-      return kVkF1;
-    case 'Q':
-      return kVkF2;
-    case 'R':
-      return kVkF3;
-    case 'S':
-      return kVkF4;
-    default:
-      return kVkNone;
-  }
-}
-
 // ESC [ n ~ (xterm, rxvt, the Linux console). Shift+F3..F10 of the Linux console come as
 // the codes of F13..F20.
 void TildeKey(int n, int* vk, uint8_t* mods) {
@@ -239,9 +212,9 @@ void TerminalKeyDecoder::Csi(unsigned char final_byte) {
     case 'b':
     case 'c':
     case 'd':  // rxvt: Shift+arrow
-      return Key(LetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModShift);
+      return Key(CsiLetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModShift);
     default:
-      return Key(LetterKey(final_byte), mods);
+      return Key(CsiLetterKey(final_byte), mods);
   }
 }
 
@@ -252,9 +225,9 @@ void TerminalKeyDecoder::Ss3(unsigned char final_byte) {
   uint8_t mods = body.empty() ? 0 : XtermMods(Params(body)[0]);
   if (final_byte == 'M') return Key(kVkEnter, mods);  // keypad Enter
   if (final_byte >= 'a' && final_byte <= 'd') {       // rxvt: Ctrl+arrow
-    return Key(LetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModCtrl);
+    return Key(CsiLetterKey(static_cast<unsigned char>(final_byte - 'a' + 'A')), kModCtrl);
   }
-  Key(LetterKey(final_byte), mods);
+  Key(CsiLetterKey(final_byte), mods);
 }
 
 // Bytes that began a UTF-8 character but did not go on as one: a terminal sending Latin-1

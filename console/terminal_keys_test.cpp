@@ -84,6 +84,10 @@ TEST(TerminalKeysTest, Sequences) {
       {"\x1b[H", Key(kVkHome)},
       {"\x1b[F", Key(kVkEnd)},
       {"\x1bOH", Key(kVkHome)},
+      // The keypad's middle key without Num Lock (xterm's Begin), as the window names it.
+      {"\x1b[E", Key(kVkClear)},
+      {"\x1bOE", Key(kVkClear)},
+      {"\x1b[1;5E", Key(kVkClear, kModCtrl)},
       {"\x1b[1;5H", Key(kVkHome, kModCtrl)},
       {"\x1b[2~", Key(kVkInsert)},
       {"\x1b[2;2~", Key(kVkInsert, kModShift)},

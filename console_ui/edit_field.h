@@ -51,7 +51,6 @@ class EditField {
   std::string WordAtCursor() const;
 
   static bool IsLetter(unsigned char c);
-  static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
  private:
   std::string text_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "base/text.h"
 #include "console/console.h"
 #include "console_ui/file_list.h"
 #include "console_ui/file_names.h"
@@ -16,12 +17,6 @@
 
 namespace tessaron {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t from = text.find_first_not_of(' ');
-  if (from == std::string::npos) return "";
-  return text.substr(from, text.find_last_not_of(' ') - from + 1);
-}
 
 // Everything up to and including the last "/".
 std::string DirectoryPart(const std::string& path) {
@@ -110,7 +105,7 @@ std::string AskFileName(int height) {
     // The editor leaves the name it read on a line of its own for a reader of plain lines.
     if (k != key::kEsc && !typed.empty()) WriteStreamText("\r\n");
     if (k == key::kEsc || (k == key::kEnter && typed.empty())) return "";
-    std::string text = Cp1252ToUtf8(Trimmed(typed));
+    std::string text = Cp1252ToUtf8(Trim(typed));
     if (fs.IsDirectory(text) && !text.ends_with('/')) text += '/';
     const std::string directory = DirectoryPart(text);
     if (text.empty()) text = "*.*";

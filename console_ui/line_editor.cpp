@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "console/console.h"
 #include "console_ui/edit_field.h"
 #include "console_ui/screen_review.h"
@@ -211,7 +212,7 @@ class LineEditor {
       return;
     }
     const unsigned char c = static_cast<unsigned char>(token[0]);
-    if (EditField::IsDigit(c) || c == '-') {
+    if (IsDigit(c) || c == '-') {
       SpeakText(token);
     } else if (EditField::IsLetter(c)) {
       const std::string upper = UpperText(token);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "console/console.h"
 #include "console_ui/speech_mode.h"
 #include "speech/routing.h"
@@ -46,7 +47,6 @@ unsigned char AttrAt(int column, int row) {
   return Inside(column, row) ? ReadScreenAttr(column, row) : 0;
 }
 
-bool IsBlank(unsigned char c) { return c == ' '; }
 
 bool IsWordChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;

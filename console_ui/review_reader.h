@@ -9,7 +9,6 @@ namespace review {
 // The character and attribute at (column, row); a blank and 0 outside the screen.
 unsigned char CharAt(int column, int row);
 unsigned char AttrAt(int column, int row);
-bool IsBlank(unsigned char c);
 bool IsWordChar(unsigned char c);
 // The column after the row's last non-blank (1 for a blank row).
 int AfterLastNonBlank(int row);

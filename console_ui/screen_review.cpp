@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "console/console.h"
 #include "console_ui/review_reader.h"
 #include "console_ui/speech_mode.h"
@@ -16,7 +17,6 @@ namespace {
 
 using review::AfterLastNonBlank;
 using review::CharAt;
-using review::IsBlank;
 
 std::string& SearchText() { return Widgets().search_text(); }
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "base/cp1252.h"
+#include "base/text.h"
 
 namespace tessaron {
 namespace {
-
-bool IsBlank(unsigned char c) { return c <= ' '; }
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -32,7 +31,7 @@ bool EndsSentence(std::string_view utf8, size_t blank) {
   if (c != '.' && c != '!' && c != '?') return false;
   if (c == '.' && mark >= 2 && utf8[mark - 2] == '.') return false;  // an ellipsis goes on
   size_t word = blank;
-  while (word < utf8.size() && IsBlank(static_cast<unsigned char>(utf8[word]))) ++word;
+  while (word < utf8.size() && IsBlank(utf8[word])) ++word;
   return !BeginsSmall(utf8.substr(word));
 }
 
@@ -47,16 +46,8 @@ std::string EngineText(std::string_view cp1252, size_t limit) {
   return Cp1252ToUtf8(plain);
 }
 
-std::string_view TrimEngineText(std::string_view cp1252) {
-  size_t begin = 0;
-  size_t end = cp1252.size();
-  while (begin < end && IsBlank(static_cast<unsigned char>(cp1252[begin]))) ++begin;
-  while (end > begin && IsBlank(static_cast<unsigned char>(cp1252[end - 1]))) --end;
-  return cp1252.substr(begin, end - begin);
-}
-
 std::string EngineSpokenText(std::string_view cp1252) {
-  std::string plain(TrimEngineText(cp1252));
+  std::string plain(Trim(cp1252));
   if (plain.size() == 1 && plain[0] >= '0' && plain[0] <= '9') plain += '.';
   return EngineText(plain);
 }

@@ -20,9 +20,6 @@ inline constexpr size_t kEngineTextLimit = 64000;
 // "<", "&" and the like stay as they are: engines are told the text is not markup.
 std::string EngineText(std::string_view cp1252, size_t limit = kEngineTextLimit);
 
-// `text` without the blanks and control characters at both ends.
-std::string_view TrimEngineText(std::string_view cp1252);
-
 // The text an engine that reads words speaks for `cp1252`: trimmed, a lone digit followed by
 // "." (so it is read as a number), then made EngineText. Empty when nothing is left to say.
 std::string EngineSpokenText(std::string_view cp1252);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "engines/engine_text.h"
 
 namespace {
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (covered != text.size()) std::abort();
     }
   }
-  const std::string_view trimmed = tessaron::TrimEngineText(input);
+  const std::string_view trimmed = tessaron::Trim(input);
   if (!trimmed.empty() && (static_cast<unsigned char>(trimmed.front()) <= ' ' ||
                            static_cast<unsigned char>(trimmed.back()) <= ' '))
     std::abort();

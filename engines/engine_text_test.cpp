@@ -41,10 +41,10 @@ TEST(EngineTextTest, CutsAtTheLimitInCharactersNotBytes) {
   EXPECT_EQ(EngineText(std::string(kEngineTextLimit, 'a')).size(), kEngineTextLimit);
 }
 
-TEST(EngineTextTest, TrimRemovesBlanksAndControlsAtBothEnds) {
-  EXPECT_EQ(TrimEngineText("  \t7\r\n"), "7");
-  EXPECT_EQ(TrimEngineText(" \x01 "), "");
-  EXPECT_EQ(TrimEngineText("a b"), "a b");
+TEST(EngineTextTest, SpokenTextLosesBlanksAndControlsAtBothEnds) {
+  EXPECT_EQ(EngineSpokenText("  \t7\r\n"), "7.");
+  EXPECT_EQ(EngineSpokenText(" \x01 "), "");
+  EXPECT_EQ(EngineSpokenText("\x01" "a b\x7F"), "a b ");
 }
 
 TEST(EngineTextTest, SpokenTextReadsALoneDigitAsANumber) {

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "base/pcm_output.h"
 #include "console/console.h"
 #include "engines/engine_text.h"
 #include "engines/language_ids.h"
-#include "speech/wave_format.h"
-#include "speech/wave_player.h"
 
 namespace tessaron {
 namespace {
@@ -36,7 +35,6 @@ constexpr int kDefaultPitch = 50;
 constexpr size_t kPieceBytes = 1000;
 // The device is kept this many blocks ahead; while it is, samples wait in memory.
 constexpr int kBlocksAhead = 2;
-constexpr size_t kBlockSamples = kWaveBlockBytes / 2;
 // During synthesis, an idle device gets a block as soon as this much sound is ready; every
 // later block is a full one, which synthesis fills many times faster than the first plays.
 constexpr int kFirstBlockMs = 200;
@@ -93,6 +91,7 @@ int EspeakSampleRate() {
 
 class EspeakAdapter final : public EngineAdapter {
  public:
+  explicit EspeakAdapter(PcmOutput* output) : output_(output) {}
   ~EspeakAdapter() override { Close(); }
 
   bool Open(int voice, int speed, int pitch) override {
@@ -150,7 +149,7 @@ class EspeakAdapter final : public EngineAdapter {
     Feed(2);
     if (after_open) return Pending();
     if (Pending()) return true;
-    if (playing_ && !WaveBusy()) playing_ = false;
+    if (playing_ && !output_->Busy()) playing_ = false;
     return playing_;
   }
 
@@ -161,7 +160,7 @@ class EspeakAdapter final : public EngineAdapter {
     at_ = 0;
     samples_.clear();
     sample_at_ = 0;
-    if (playing_) WaveStop();
+    if (playing_) output_->Stop();
     playing_ = false;
   }
 
@@ -226,7 +225,9 @@ class EspeakAdapter final : public EngineAdapter {
       if (!QueueSamples(false) || sample_at_ < samples_.size()) return;
       samples_.clear();
       sample_at_ = 0;
-      if (WaveQueuedBlocks() >= kBlocksAhead || at_ >= text_.size() || max_pieces-- == 0) return;
+      if (output_->QueuedBlocks() >= kBlocksAhead || at_ >= text_.size() || max_pieces-- == 0) {
+        return;
+      }
       SynthesizeNextPiece();
     }
   }
@@ -237,27 +238,22 @@ class EspeakAdapter final : public EngineAdapter {
   // stopped: a key is waiting, or there is no sound output.
   bool QueueSamples(bool synthesizing) {
     const size_t first_block = static_cast<size_t>(sample_rate_) * kFirstBlockMs / 1000;
+    const size_t block_samples = output_->BlockBytes() / sizeof(int16_t);
     while (sample_at_ < samples_.size()) {
-      const int queued = WaveQueuedBlocks();
+      const int queued = output_->QueuedBlocks();
       if (queued >= kBlocksAhead) break;
-      const size_t count = std::min(samples_.size() - sample_at_, kBlockSamples);
-      if (synthesizing && count < kBlockSamples && (queued > 0 || count < first_block)) break;
+      const size_t count = std::min(samples_.size() - sample_at_, block_samples);
+      if (synthesizing && count < block_samples && (queued > 0 || count < first_block)) break;
       if (KeyPressed()) {
         Stop();
         return false;
       }
       const PcmFormat format{static_cast<uint32_t>(sample_rate_), 16, 1};
-      int result;
-      {
-        // espeak-ng's samples play as they are: the speed options are for the program's
-        // own voice, and would cut these to 8 bits and drop every other pitch period.
-        PlainPlayback plain;
-        result = PlaySamples(reinterpret_cast<const uint8_t*>(&samples_[sample_at_]),
-                             count * sizeof(int16_t), format);
-      }
+      const bool played = output_->PlayPcm(reinterpret_cast<const uint8_t*>(&samples_[sample_at_]),
+                                           count * sizeof(int16_t), format);
       sample_at_ += count;
       playing_ = true;
-      if (result != kAudioOk) {  // no sound output: nothing of this text can be heard
+      if (!played) {  // no sound output: nothing of this text can be heard
         Stop();
         return false;
       }
@@ -295,6 +291,7 @@ class EspeakAdapter final : public EngineAdapter {
   // The adapter whose piece espeak-ng is synthesizing; one engine per process.
   static inline EspeakAdapter* synthesizing_ = nullptr;
 
+  PcmOutput* const output_;
   bool open_ = false;
   int sample_rate_ = 0;
   std::vector<Voice> voices_;
@@ -310,6 +307,8 @@ class EspeakAdapter final : public EngineAdapter {
 
 }  // namespace
 
-std::unique_ptr<EngineAdapter> MakeEspeakAdapter() { return std::make_unique<EspeakAdapter>(); }
+std::unique_ptr<EngineAdapter> MakeEspeakAdapter(PcmOutput* output) {
+  return std::make_unique<EspeakAdapter>(output);
+}
 
 }  // namespace tessaron

@@ -72,7 +72,7 @@ void FirstSamples(benchmark::State& state, int voice, const std::string& text) {
   SetAudioDevice(std::move(device));
   double returns_ms = 0;
   {
-    auto engine = MakeEspeakAdapter();
+    auto engine = MakeEspeakAdapter(&rt.runtime.player());
     if (!engine->Open(voice, 0, 0)) {
       state.SkipWithError("espeak-ng cannot be opened");
       return;
@@ -119,7 +119,7 @@ void BM_EspeakSynthesis(benchmark::State& state) {
   audio->finish_at_once = true;
   double seconds = 0;
   {
-    auto engine = MakeEspeakAdapter();
+    auto engine = MakeEspeakAdapter(&rt.runtime.player());
     if (!engine->Open(1, 0, 0)) {
       state.SkipWithError("espeak-ng cannot be opened");
       return;
@@ -149,7 +149,7 @@ void BM_EspeakKeyToSilence(benchmark::State& state) {
   auto audio = rt.audio;
   double played_after_key_ms = 0;
   {
-    auto engine = MakeEspeakAdapter();
+    auto engine = MakeEspeakAdapter(&rt.runtime.player());
     if (!engine->Open(1, 0, 0)) {
       state.SkipWithError("espeak-ng cannot be opened");
       return;
@@ -192,7 +192,7 @@ void BM_EspeakKeyDuringSynthesis(benchmark::State& state) {
   timer->key_at_first_ = true;
   SetAudioDevice(std::move(device));
   {
-    auto engine = MakeEspeakAdapter();
+    auto engine = MakeEspeakAdapter(&rt.runtime.player());
     if (!engine->Open(1, 0, 0)) {
       state.SkipWithError("espeak-ng cannot be opened");
       return;

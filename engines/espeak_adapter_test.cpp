@@ -40,7 +40,7 @@ class EspeakAdapterTest : public ::testing::Test {
   TestRuntime rt_;
   HeadlessConsole& console_ = rt_.console;
   std::shared_ptr<CaptureAudio> audio_ = rt_.audio;
-  std::unique_ptr<EngineAdapter> engine_ = MakeEspeakAdapter();
+  std::unique_ptr<EngineAdapter> engine_ = MakeEspeakAdapter(&rt_.runtime.player());
 };
 
 TEST_F(EspeakAdapterTest, PreferredVariantsComeFirstNamedInEnglishWords) {

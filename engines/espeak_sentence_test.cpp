@@ -138,7 +138,7 @@ TEST(EspeakSentenceTest, ALongTextSoundsAsEspeakNgSpeaksItWhole) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.rate) + ": " + c.text);
     TestRuntime rt;
-    std::unique_ptr<EngineAdapter> engine = MakeEspeakAdapter();
+    std::unique_ptr<EngineAdapter> engine = MakeEspeakAdapter(&rt.runtime.player());
     ASSERT_TRUE(engine->Open(c.voice, c.rate, 0));
     engine->Speak(c.text);
     while (engine->Busy(false)) WaitMessage();

@@ -7,7 +7,6 @@
 #include "base/paths.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
-#include "frontend/console_message_box.h"
 #include "frontend/registry.h"
 #include "frontend/shared_mbrola.h"
 
@@ -53,11 +52,11 @@ int OndinaSpeed(double duration_factor) { return RoundHalfEven((0.8 - duration_f
 int OndinaPitch(double pitch_factor) { return RoundHalfEven(pitch_factor * 11) - 11; }
 
 OndinaAdapter::OndinaAdapter(std::unique_ptr<frontend::MbrolaLibrary> library,
-                             std::unique_ptr<frontend::MessageBox> messages)
+                             std::unique_ptr<frontend::MessageBox> messages, PcmOutput* sound)
     : library_(std::move(library)),
       messages_(std::move(messages)),
       front_end_(library_.get(), messages_.get()),
-      output_(&front_end_),
+      output_(&front_end_, sound),
       settings_(ReadOndinaSettings()) {}
 
 // The front end shuts itself down (and unloads the library) as it goes.
@@ -131,15 +130,10 @@ void OndinaAdapter::VoiceInfo(int, TInfoSAPI* info) {
   info->languageId = 1046;
 }
 
-std::unique_ptr<EngineAdapter> MakeOndinaAdapter(bool on_console) {
-  std::unique_ptr<frontend::MessageBox> messages;
-  if (on_console) {
-    messages = std::make_unique<frontend::ConsoleMessageBox>();
-  } else {
-    messages = std::make_unique<frontend::StderrMessageBox>();
-  }
+std::unique_ptr<EngineAdapter> MakeOndinaAdapter(PcmOutput* sound,
+                                                 std::unique_ptr<frontend::MessageBox> messages) {
   return std::make_unique<OndinaAdapter>(std::make_unique<frontend::SharedMbrola>(),
-                                         std::move(messages));
+                                         std::move(messages), sound);
 }
 
 }  // namespace tessaron

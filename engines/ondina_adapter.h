@@ -1,7 +1,8 @@
 // The OndinaTTS engine, engine type 3: the family's own Portuguese voice. The front end
 // (frontend/) turns text into phoneme lines, the MBROLA library turns them into 16 kHz
-// samples and the wave player plays them. The engine has exactly one voice; its speed and
-// pitch run from -10 to 10 and become the front end's duration and pitch factors.
+// samples and the sound output it is given (the wave player) plays them. The engine has
+// exactly one voice; its speed and pitch run from -10 to 10 and become the front end's
+// duration and pitch factors.
 //
 // Its settings come from section [ONDINATTS] of KORVAL.INI, read once when the adapter is
 // made (the program makes it once, at start):
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "base/pcm_output.h"
 #include "engines/engine_adapter.h"
 #include "frontend/front_end.h"
 #include "frontend/mbrola_library.h"
@@ -46,9 +48,10 @@ int OndinaPitch(double pitch_factor);
 
 class OndinaAdapter final : public EngineAdapter {
  public:
-  // Reads the settings now. `library` and `messages` must not be null.
+  // Reads the settings now. `library`, `messages` and `sound` must not be null; `sound`
+  // must outlive the adapter.
   OndinaAdapter(std::unique_ptr<frontend::MbrolaLibrary> library,
-                std::unique_ptr<frontend::MessageBox> messages);
+                std::unique_ptr<frontend::MessageBox> messages, PcmOutput* sound);
   ~OndinaAdapter() override;
 
   // Starts the front end (library, database, five files) and sets the factors from speed
@@ -59,7 +62,7 @@ class OndinaAdapter final : public EngineAdapter {
   void Close() override;
   // Makes the whole text into sound and queues it; returns once it is queued.
   void Speak(const std::string& text) override;
-  // The wave player's answer; a pending key stops the sound and makes it false.
+  // The sound output's answer; a pending key stops the sound and makes it false.
   bool Busy(bool after_open) override;
   void Stop() override;
   // Stops, then gives voice 1, the current speed and pitch and their ranges.
@@ -82,10 +85,10 @@ class OndinaAdapter final : public EngineAdapter {
   bool open_ = false;
 };
 
-// The program's engine: the MBROLA library loaded by name (frontend/shared_mbrola.h), the
-// front end's messages shown on the console, or on standard error when `on_console` is
-// false (a command without a console to answer on).
-std::unique_ptr<EngineAdapter> MakeOndinaAdapter(bool on_console = true);
+// The program's engine: the MBROLA library loaded by name (frontend/shared_mbrola.h),
+// playing through `sound`, with the front end's messages shown through `messages`.
+std::unique_ptr<EngineAdapter> MakeOndinaAdapter(PcmOutput* sound,
+                                                 std::unique_ptr<frontend::MessageBox> messages);
 
 }  // namespace tessaron
 

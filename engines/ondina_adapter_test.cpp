@@ -65,7 +65,8 @@ class OndinaTest : public ::testing::Test {
     auto mbrola = std::make_unique<RecordingMbrola>();
     mbrola_ = mbrola.get();
     auto adapter =
-        std::make_unique<OndinaAdapter>(std::move(mbrola), std::make_unique<SilentMessages>());
+        std::make_unique<OndinaAdapter>(std::move(mbrola), std::make_unique<SilentMessages>(),
+                                        &rt_.runtime.player());
     OndinaAdapter* raw = adapter.get();
     rt_.runtime.engines().Install(EngineFamily::kMbrola, std::move(adapter));
     return raw;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/text.h"
 #include "engines/language_ids.h"
 
 namespace tessaron {
@@ -11,12 +12,6 @@ namespace {
 constexpr int kDefaultLanguageId = 1046;
 constexpr int kServiceVoiceAge = 21;
 constexpr size_t kDialectLimit = 999;
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 // A whole text of hexadecimal digits (at most eight), as a number.
 bool ParseHex(std::string_view text, int* value) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -16,7 +17,6 @@
 #include "console/console.h"
 #include "engines/engine_text.h"
 #include "engines/service_voice_info.h"
-#include "speech/speech_control.h"
 
 namespace tessaron {
 namespace {
@@ -59,7 +59,8 @@ std::vector<SpeechdAdapter*> registry;
 
 class SpeechdAdapter final : public EngineAdapter {
  public:
-  explicit SpeechdAdapter(std::string connection_name) : name_(std::move(connection_name)) {}
+  SpeechdAdapter(std::string connection_name, std::function<void()> refused)
+      : name_(std::move(connection_name)), refused_(std::move(refused)) {}
   ~SpeechdAdapter() override { Disconnect(); }
 
   bool Open(int voice, int speed, int) override {
@@ -105,7 +106,7 @@ class SpeechdAdapter final : public EngineAdapter {
     const int id = spd_say(connection_, SPD_MESSAGE, utf8.c_str());
     if (id < 0) {
       // The dispatcher refused it: the text is dropped, and the user hears that it was.
-      PlayBuzz();
+      if (refused_) refused_();
       return;
     }
     const int64_t now = GetClock().NowMs();
@@ -225,6 +226,7 @@ class SpeechdAdapter final : public EngineAdapter {
   }
 
   const std::string name_;
+  const std::function<void()> refused_;
   SPDConnection* connection_ = nullptr;
   std::vector<ServiceVoice> voices_;
   int voice_count_ = 0;
@@ -240,8 +242,9 @@ class SpeechdAdapter final : public EngineAdapter {
 
 }  // namespace
 
-std::unique_ptr<EngineAdapter> MakeSpeechdAdapter(const std::string& connection_name) {
-  return std::make_unique<SpeechdAdapter>(connection_name);
+std::unique_ptr<EngineAdapter> MakeSpeechdAdapter(const std::string& connection_name,
+                                                  std::function<void()> refused) {
+  return std::make_unique<SpeechdAdapter>(connection_name, std::move(refused));
 }
 
 }  // namespace tessaron

@@ -6,6 +6,7 @@
 #ifndef TESSARON_ENGINES_SPEECHD_ADAPTER_H_
 #define TESSARON_ENGINES_SPEECHD_ADAPTER_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@ namespace tessaron {
 
 // `connection_name` tells the dispatcher which copy is talking ("voice5", "voice54"). The
 // dispatcher is found the library's usual way (SPEECHD_ADDRESS, else the user's socket) and
-// started when not running.
-std::unique_ptr<EngineAdapter> MakeSpeechdAdapter(const std::string& connection_name);
+// started when not running. `refused` makes the sound the user hears when the dispatcher
+// refuses a text, which is then dropped (the program's buzz).
+std::unique_ptr<EngineAdapter> MakeSpeechdAdapter(const std::string& connection_name,
+                                                  std::function<void()> refused);
 
 }  // namespace tessaron
 

@@ -14,6 +14,7 @@
 #include "engines/dispatcher.h"
 #include "engines/private_speechd.h"
 #include "engines/service_voice_info.h"
+#include "speech/speech_control.h"
 #include "speech/test_runtime.h"
 
 namespace tessaron {
@@ -46,7 +47,7 @@ class SpeechdAdapterTest : public ::testing::Test {
 
   // Real time: the dispatcher's clock is the real one, so its time bound is too.
   TestRuntime rt_;
-  std::unique_ptr<EngineAdapter> engine_ = MakeSpeechdAdapter("voice5");
+  std::unique_ptr<EngineAdapter> engine_ = MakeSpeechdAdapter("voice5", PlayBuzz);
 
   static PrivateSpeechd* server_;
   static std::string start_error_;
@@ -133,7 +134,7 @@ TEST_F(SpeechdAdapterTest, StopCancelsWhatThisConnectionQueued) {
 }
 
 TEST_F(SpeechdAdapterTest, TwoCopiesKeepSeparateConnectionsAndState) {
-  auto other = MakeSpeechdAdapter("voice54");
+  auto other = MakeSpeechdAdapter("voice54", PlayBuzz);
   ASSERT_TRUE(engine_->Open(3, 4, 0));
   ASSERT_TRUE(other->Open(2, -6, 0));
   TParamSAPI first;
@@ -154,8 +155,8 @@ TEST_F(SpeechdAdapterTest, TwoCopiesKeepSeparateConnectionsAndState) {
 }
 
 TEST_F(SpeechdAdapterTest, ThroughTheDispatcherTypes5And54HaveTheirOwnCopies) {
-  InstallEngineAdapter(EngineFamily::kService, MakeSpeechdAdapter("voice5"));
-  InstallEngineAdapter(EngineFamily::kService54, MakeSpeechdAdapter("voice54"));
+  InstallEngineAdapter(EngineFamily::kService, MakeSpeechdAdapter("voice5", PlayBuzz));
+  InstallEngineAdapter(EngineFamily::kService54, MakeSpeechdAdapter("voice54", PlayBuzz));
   ASSERT_TRUE(EngineOpen(2, 3, 0, 54));
   TParamSAPI params;
   EngineParams(&params);
@@ -201,7 +202,7 @@ TEST(SpeechdUnavailableTest, OpenFailsQuicklyWithoutADispatcher) {
   const char* saved = getenv("SPEECHD_ADDRESS");
   const std::string restore = saved != nullptr ? saved : "";
   setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent-dir/speechd.sock", 1);
-  auto engine = MakeSpeechdAdapter("voice5");
+  auto engine = MakeSpeechdAdapter("voice5", PlayBuzz);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(engine->Open(1, 0, 0));
   const auto took = std::chrono::steady_clock::now() - start;

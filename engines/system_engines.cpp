@@ -1,5 +1,7 @@
 #include "engines/system_engines.h"
 
+#include <utility>
+
 #include "engines/dispatcher.h"
 #include "engines/espeak_adapter.h"
 #include "engines/ondina_adapter.h"
@@ -7,11 +9,12 @@
 
 namespace tessaron {
 
-void InstallSystemEngines(bool console_messages) {
-  InstallEngineAdapter(EngineFamily::kEspeak, MakeEspeakAdapter());
-  InstallEngineAdapter(EngineFamily::kService, MakeSpeechdAdapter("voice5"));
-  InstallEngineAdapter(EngineFamily::kService54, MakeSpeechdAdapter("voice54"));
-  InstallEngineAdapter(EngineFamily::kMbrola, MakeOndinaAdapter(console_messages));
+void InstallSystemEngines(SystemEngineParts parts) {
+  InstallEngineAdapter(EngineFamily::kEspeak, MakeEspeakAdapter(parts.sound));
+  InstallEngineAdapter(EngineFamily::kService, MakeSpeechdAdapter("voice5", parts.refused));
+  InstallEngineAdapter(EngineFamily::kService54, MakeSpeechdAdapter("voice54", parts.refused));
+  InstallEngineAdapter(EngineFamily::kMbrola,
+                       MakeOndinaAdapter(parts.sound, std::move(parts.ondina_messages)));
 }
 
 }  // namespace tessaron

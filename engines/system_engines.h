@@ -1,14 +1,30 @@
 // Installs the real engines of this system in the dispatcher: espeak-ng for type 4 (and
 // every type other than 3, 5 and 54), Speech Dispatcher for types 5 and 54, one connection
-// each, and OndinaTTS for type 3, which reads its settings now. The OndinaTTS front end
-// shows its data-file faults on the console, or on standard error when `console_messages`
-// is false (a command that has no console to answer on).
+// each, and OndinaTTS for type 3, which reads its settings now. What the engines need of the
+// layers above them is handed in.
 #ifndef TESSARON_ENGINES_SYSTEM_ENGINES_H_
 #define TESSARON_ENGINES_SYSTEM_ENGINES_H_
 
+#include <functional>
+#include <memory>
+
+#include "base/pcm_output.h"
+#include "frontend/message_box.h"
+
 namespace tessaron {
 
-void InstallSystemEngines(bool console_messages = true);
+struct SystemEngineParts {
+  // Where espeak-ng and OndinaTTS play: the runtime's wave player, which must outlive the
+  // dispatcher. Not null.
+  PcmOutput* sound = nullptr;
+  // Where the OndinaTTS front end shows the faults of its data files: the console in the
+  // program, standard error in a command that has no console to answer on. Not null.
+  std::unique_ptr<frontend::MessageBox> ondina_messages;
+  // The sound the user hears when Speech Dispatcher refuses a text (the program's buzz).
+  std::function<void()> refused;
+};
+
+void InstallSystemEngines(SystemEngineParts parts);
 
 }  // namespace tessaron
 

@@ -8,10 +8,10 @@
 
 #include "frontend/front_end.h"
 #include "frontend/normalise.h"
-#include "frontend/pipeline.h"
 #include "frontend/prosody.h"
 #include "frontend/recording_mbrola.h"
 #include "frontend/text_testing.h"
+#include "frontend/text_to_phoneme_lines.h"
 #include "frontend/transcribe.h"
 
 namespace tessaron::frontend {

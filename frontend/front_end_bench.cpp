@@ -4,7 +4,7 @@
 
 #include "base/cp1252.h"
 #include "frontend/fuzz_tables.h"
-#include "frontend/pipeline.h"
+#include "frontend/text_to_phoneme_lines.h"
 
 namespace tessaron::frontend {
 namespace {

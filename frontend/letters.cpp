@@ -47,12 +47,4 @@ std::string LowerText(std::string_view text) {
   return out;
 }
 
-std::string_view TrimText(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
-
 }  // namespace tessaron::frontend

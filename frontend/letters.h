@@ -21,9 +21,6 @@ bool IsVowel(unsigned char c);
 std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);
 
-// Text with spaces and control characters removed at both ends.
-std::string_view TrimText(std::string_view text);
-
 }  // namespace tessaron::frontend
 
 #endif  // TESSARON_FRONTEND_LETTERS_H_

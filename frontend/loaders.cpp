@@ -1,38 +1,19 @@
 #include "frontend/loaders.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "base/cp1252.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "frontend/letters.h"
 
 namespace tessaron::frontend {
 namespace {
 
-// Calls f for every line, without its LF or CR LF.
-template <typename F>
-void ForEachLine(std::string_view text, F&& f) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!f(line)) return;
-    start = end + 1;
-  }
-}
-
 std::string Head(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
-
-// An optional sign and digits, nothing else, within the range of int.
-bool ParseInt(std::string_view text, int* out) {
-  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
 
 void LimitMessage(MessageBox* messages, const char* what, size_t limit) {
   if (messages == nullptr) return;
@@ -51,7 +32,7 @@ bool ForEachSectionLine(std::string_view contents, const std::string& header, F&
   bool found = false;
   bool inside = false;
   ForEachLine(contents, [&](std::string_view raw) {
-    std::string_view line = TrimText(raw);
+    std::string_view line = Trim(raw);
     if (!inside) {
       if (line == header) found = inside = true;
       return true;
@@ -78,6 +59,158 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 
 bool IsNameChar(char c) {
   return c == '2' || c == '@' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Shows a message made of a text (UTF-8) and a line of the file (cp1252).
+void Say(MessageBox* messages, const char* utf8, std::string_view line = {}) {
+  if (messages != nullptr) messages->Show(Utf8ToCp1252(utf8) + std::string(line));
+}
+
+constexpr char kBadPhoneme[] = "Configuração da prosódia: fonema errado: ";
+constexpr char kBadKey[] = "Configuração da prosódia: chave errada: ";
+
+// One section of the prosody file and what is said about it.
+struct ProsodySection {
+  const std::string& header;
+  const char* missing;  // said when the file lacks the section
+  const char* entries;  // names the entries when there are more than `limit`
+  size_t limit;
+};
+
+// Reads the entry lines of `section` into *list, emptied first, with read(line, &entry):
+// false for a wrong line (read has said why; the reading stops and fails), else an entry to
+// store in `entry`, or none for a line that sets something else. Entries past the limit are
+// left out, and said once. False when the section is missing or a line was wrong.
+template <typename T, typename F>
+bool ReadProsodySection(std::string_view contents, const ProsodySection& section,
+                        MessageBox* messages, std::vector<T>* list, F&& read) {
+  list->clear();
+  bool ok = true;
+  bool warned = false;
+  const bool found = ForEachSectionLine(contents, section.header, [&](std::string_view line) {
+    std::optional<T> entry;
+    if (!read(line, &entry)) {
+      ok = false;
+      return false;
+    }
+    if (!entry) return true;
+    if (list->size() == section.limit) {
+      if (!warned) LimitMessage(messages, section.entries, section.limit);
+      warned = true;
+      return true;
+    }
+    list->push_back(std::move(*entry));
+    return true;
+  });
+  if (!found) {
+    Say(messages, section.missing);
+    return false;
+  }
+  return ok;
+}
+
+// [DURAÇÃO]: "phoneme = milliseconds"; a duration that is not a number is said and read as
+// 100 ms.
+bool ParseDurations(std::string_view contents, Tables* tables, MessageBox* messages) {
+  const ProsodySection section{kDurationHeader, "Duração dos difones errada ou ausente",
+                               "Durações", kMaxDurations};
+  return ReadProsodySection(
+      contents, section, messages, &tables->durations,
+      [&](std::string_view line, std::optional<Duration>* entry) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+          Say(messages, kBadPhoneme, line);
+          return false;
+        }
+        Duration d{Head(Trim(line.substr(0, equals)), 2), 100};
+        if (!ParseInt(Trim(line.substr(equals + 1)), &d.milliseconds)) {
+          Say(messages, kBadPhoneme, line);
+          d.milliseconds = 100;
+        }
+        *entry = std::move(d);
+        return true;
+      });
+}
+
+// [CHAVES]: "word = code", sorted by word.
+bool ParseKeys(std::string_view contents, Tables* tables, MessageBox* messages) {
+  const ProsodySection section{kKeysHeader, "Prosódia: palavras chaves ausentes",
+                               "Palavras chaves", kMaxKeys};
+  const bool ok = ReadProsodySection(
+      contents, section, messages, &tables->keys,
+      [&](std::string_view line, std::optional<TChave>* entry) {
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+          Say(messages, kBadKey, line);
+          return false;
+        }
+        *entry = TChave{UpperText(Trim(line.substr(0, equals))),
+                        Head(UpperText(Trim(line.substr(equals + 1))), 2)};
+        return true;
+      });
+  if (!ok) return false;
+  std::stable_sort(tables->keys.begin(), tables->keys.end(),
+                   [](const TChave& a, const TChave& b) { return a.word < b.word; });
+  return true;
+}
+
+// "TABHERTZ=" and ten integers separated by commas.
+bool ParsePitchTable(std::string_view values, std::array<int, 10>* table) {
+  size_t count = 0;
+  bool good = true;
+  while (good) {
+    const size_t comma = values.find(',');
+    good = count < 10 && ParseInt(Trim(values.substr(0, comma)), &(*table)[count]);
+    ++count;
+    if (comma == std::string_view::npos) break;
+    values = values.substr(comma + 1);
+  }
+  return good && count == 10;
+}
+
+// [PROSÓDIA]: "previous|current|next = code" patterns, and the settings HERTZ (the base
+// pitch) and TABHERTZ (the pitch table).
+bool ParsePatterns(std::string_view contents, Tables* tables, MessageBox* messages) {
+  const ProsodySection section{kPatternsHeader, "Prosódia: especificações ausentes", "Prosódia",
+                               kMaxPatterns};
+  tables->base_pitch = kDefaultBasePitch;
+  return ReadProsodySection(
+      contents, section, messages, &tables->patterns,
+      [&](std::string_view raw, std::optional<TProsodia>* entry) {
+        const std::string line = UpperText(raw);
+        const std::string_view view = line;
+        if (view.starts_with("HERTZ=")) {
+          if (ParseInt(Trim(view.substr(6)), &tables->base_pitch)) return true;
+          Say(messages, kBadKey, raw);
+          return false;
+        }
+        if (view.starts_with("TABHERTZ=")) {
+          std::array<int, 10> table{};
+          if (!ParsePitchTable(view.substr(9), &table)) {
+            Say(messages, kBadKey, raw);
+            return false;
+          }
+          tables->pitch_table = table;
+          return true;
+        }
+        const size_t equals = view.find('=');
+        if (equals == std::string_view::npos) {
+          Say(messages, kBadKey, raw);
+          return false;
+        }
+        TProsodia p;
+        std::string_view fields = Trim(view.substr(0, equals));
+        std::string* slots[3] = {&p.previous, &p.current, &p.next};
+        for (int i = 0; i < 3; ++i) {
+          const size_t bar = fields.find('|');
+          *slots[i] = Head(fields.substr(0, bar), 3);
+          if (bar == std::string_view::npos) break;
+          fields = fields.substr(bar + 1);
+        }
+        p.code = std::string(Trim(view.substr(equals + 1)));
+        *entry = std::move(p);
+        return true;
+      });
 }
 
 }  // namespace
@@ -150,7 +283,7 @@ void ParseAbbreviations(std::string_view contents, Tables* tables, MessageBox* m
   auto& list = tables->abbreviations;
   list.clear();
   ForEachLine(contents, [&](std::string_view raw) {
-    std::string_view line = TrimText(raw);
+    std::string_view line = Trim(raw);
     if (line.empty() || line[0] == ';') return true;
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) return true;
@@ -158,8 +291,8 @@ void ParseAbbreviations(std::string_view contents, Tables* tables, MessageBox* m
       LimitMessage(messages, "Abreviaturas", kMaxAbbreviations);
       return false;
     }
-    list.push_back({UpperText(TrimText(line.substr(0, equals))),
-                    std::string(TrimText(line.substr(equals + 1)))});
+    list.push_back({UpperText(Trim(line.substr(0, equals))),
+                    std::string(Trim(line.substr(equals + 1)))});
     return true;
   });
 }
@@ -172,130 +305,8 @@ bool LoadAbbreviations(const std::string& path, Tables* tables, MessageBox* mess
 }
 
 bool ParseProsody(std::string_view contents, Tables* tables, MessageBox* messages) {
-  auto show = [&](const char* utf8, std::string_view line = {}) {
-    if (messages != nullptr) messages->Show(Utf8ToCp1252(utf8) + std::string(line));
-  };
-  const char* kBadPhoneme = "Configuração da prosódia: fonema errado: ";
-  const char* kBadKey = "Configuração da prosódia: chave errada: ";
-
-  tables->durations.clear();
-  bool ok = true;
-  bool warned = false;
-  bool found = ForEachSectionLine(contents, kDurationHeader, [&](std::string_view line) {
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      show(kBadPhoneme, line);
-      ok = false;
-      return false;
-    }
-    Duration d{Head(TrimText(line.substr(0, equals)), 2), 100};
-    if (!ParseInt(TrimText(line.substr(equals + 1)), &d.milliseconds)) {
-      show(kBadPhoneme, line);
-      d.milliseconds = 100;
-    }
-    if (tables->durations.size() == kMaxDurations) {
-      if (!warned) LimitMessage(messages, "Durações", kMaxDurations);
-      warned = true;
-      return true;
-    }
-    tables->durations.push_back(std::move(d));
-    return true;
-  });
-  if (!found) {
-    show("Duração dos difones errada ou ausente");
-    return false;
-  }
-  if (!ok) return false;
-
-  tables->keys.clear();
-  warned = false;
-  found = ForEachSectionLine(contents, kKeysHeader, [&](std::string_view line) {
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      show(kBadKey, line);
-      ok = false;
-      return false;
-    }
-    if (tables->keys.size() == kMaxKeys) {
-      if (!warned) LimitMessage(messages, "Palavras chaves", kMaxKeys);
-      warned = true;
-      return true;
-    }
-    tables->keys.push_back({UpperText(TrimText(line.substr(0, equals))),
-                            Head(UpperText(TrimText(line.substr(equals + 1))), 2)});
-    return true;
-  });
-  if (!found) {
-    show("Prosódia: palavras chaves ausentes");
-    return false;
-  }
-  if (!ok) return false;
-  std::stable_sort(tables->keys.begin(), tables->keys.end(),
-                   [](const TChave& a, const TChave& b) { return a.word < b.word; });
-
-  tables->patterns.clear();
-  tables->base_pitch = kDefaultBasePitch;
-  warned = false;
-  found = ForEachSectionLine(contents, kPatternsHeader, [&](std::string_view raw) {
-    std::string line = UpperText(raw);
-    std::string_view view = line;
-    if (view.starts_with("HERTZ=")) {
-      if (!ParseInt(TrimText(view.substr(6)), &tables->base_pitch)) {
-        show(kBadKey, raw);
-        ok = false;
-        return false;
-      }
-      return true;
-    }
-    if (view.starts_with("TABHERTZ=")) {
-      std::string_view values = view.substr(9);
-      std::array<int, 10> table{};
-      size_t count = 0;
-      bool good = true;
-      while (good) {
-        size_t comma = values.find(',');
-        good = count < 10 && ParseInt(TrimText(values.substr(0, comma)), &table[count]);
-        ++count;
-        if (comma == std::string_view::npos) break;
-        values = values.substr(comma + 1);
-      }
-      if (!good || count != 10) {
-        show(kBadKey, raw);
-        ok = false;
-        return false;
-      }
-      tables->pitch_table = table;
-      return true;
-    }
-    size_t equals = view.find('=');
-    if (equals == std::string_view::npos) {
-      show(kBadKey, raw);
-      ok = false;
-      return false;
-    }
-    if (tables->patterns.size() == kMaxPatterns) {
-      if (!warned) LimitMessage(messages, "Prosódia", kMaxPatterns);
-      warned = true;
-      return true;
-    }
-    TProsodia p;
-    std::string_view fields = TrimText(view.substr(0, equals));
-    std::string* slots[3] = {&p.previous, &p.current, &p.next};
-    for (int i = 0; i < 3; ++i) {
-      size_t bar = fields.find('|');
-      *slots[i] = Head(fields.substr(0, bar), 3);
-      if (bar == std::string_view::npos) break;
-      fields = fields.substr(bar + 1);
-    }
-    p.code = std::string(TrimText(view.substr(equals + 1)));
-    tables->patterns.push_back(std::move(p));
-    return true;
-  });
-  if (!found) {
-    show("Prosódia: especificações ausentes");
-    return false;
-  }
-  return ok;
+  return ParseDurations(contents, tables, messages) && ParseKeys(contents, tables, messages) &&
+         ParsePatterns(contents, tables, messages);
 }
 
 bool LoadProsody(const std::string& path, Tables* tables, MessageBox* messages) {
@@ -311,7 +322,7 @@ void ParseDiphones(std::string_view contents, Tables* tables) {
   auto& list = tables->diphones;
   list.clear();
   ForEachLine(contents, [&](std::string_view raw) {
-    std::string_view line = TrimText(raw);
+    std::string_view line = Trim(raw);
     if (line.empty() || line[0] == '!' || line[0] == '*' || line[0] == ';') return true;
     size_t i = 0;
     while (i < line.size() && IsNameChar(line[i])) ++i;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/wave_header.h"
+#include "base/text.h"
 #include "frontend/letters.h"
-#include "frontend/pipeline.h"
-#include "speech/wave_player.h"
+#include "frontend/text_to_phoneme_lines.h"
 
 namespace tessaron::frontend {
 namespace {
@@ -15,13 +14,14 @@ constexpr size_t kBlockBytes = 2 * kMbrolaBlockSamples;
 
 }  // namespace
 
-MbrolaOutput::MbrolaOutput(FrontEnd* front_end)
+MbrolaOutput::MbrolaOutput(FrontEnd* front_end, PcmOutput* output)
     : front_end_(front_end),
+      output_(output),
       block_(std::make_unique<int16_t[]>(kMbrolaBlockSamples)),
-      buffer_(std::make_unique<uint8_t[]>(kWaveHeaderSize + kBlockBytes)) {}
+      buffer_(std::make_unique<uint8_t[]>(kBlockBytes)) {}
 
 bool MbrolaOutput::FrontEndSpeak(std::string_view text) {
-  if (TrimText(text).empty()) return true;
+  if (Trim(text).empty()) return true;
   if (!front_end_->bound()) return false;
   return SpeakPhonemeLines(
       TextToPhonemeLines(text, front_end_->tables(), duration_factor_, pitch_factor_));
@@ -30,8 +30,6 @@ bool MbrolaOutput::FrontEndSpeak(std::string_view text) {
 bool MbrolaOutput::SpeakPhonemeLines(const std::vector<std::string>& lines) {
   if (!front_end_->bound()) return false;
   MbrolaLibrary& mbrola = *front_end_->library();
-  // This voice's samples play as they are, whatever path the utterance takes.
-  PlainPlayback plain;
   bool result = true;
   mbrola.Reset();
   fill_ = 0;
@@ -51,7 +49,7 @@ bool MbrolaOutput::SpeakPhonemeLines(const std::vector<std::string>& lines) {
   }
   if (fill_ > 0) {
     if (fill_ < kMbrolaLeastPlayBytes) {
-      std::memset(buffer_.get() + kWaveHeaderSize + fill_, 0, kMbrolaLeastPlayBytes - fill_);
+      std::memset(buffer_.get() + fill_, 0, kMbrolaLeastPlayBytes - fill_);
       fill_ = kMbrolaLeastPlayBytes;
     }
     PlayBuffered();
@@ -76,7 +74,7 @@ size_t MbrolaOutput::ReadBlock(bool* result) {
 void MbrolaOutput::AppendBlock(size_t bytes) {
   // After PlayBuffered the buffer is empty and a whole block fits; before it the threshold
   // keeps fill_ + bytes under the buffer's size.
-  uint8_t* out = buffer_.get() + kWaveHeaderSize + fill_;
+  uint8_t* out = buffer_.get() + fill_;
   for (size_t i = 0; i < bytes / 2; ++i) {
     const auto sample = static_cast<uint16_t>(block_[i]);
     out[2 * i] = static_cast<uint8_t>(sample & 0xFF);
@@ -86,14 +84,13 @@ void MbrolaOutput::AppendBlock(size_t bytes) {
 }
 
 void MbrolaOutput::PlayBuffered() {
-  MakeWaveHeader(buffer_.get(), static_cast<uint32_t>(fill_), kMbrolaRate, 16, 1);
-  PlayWaveBuffer(buffer_.get(), kWaveHeaderSize + fill_);
+  output_->PlayPcm(buffer_.get(), fill_, PcmFormat{kMbrolaRate, 16, 1});
   fill_ = 0;
 }
 
-bool MbrolaOutput::FrontEndBusy() { return WaveBusy(); }
+bool MbrolaOutput::FrontEndBusy() { return output_->Busy(); }
 
-void MbrolaOutput::FrontEndStop() { WaveStop(); }
+void MbrolaOutput::FrontEndStop() { output_->Stop(); }
 
 void MbrolaOutput::FrontEndSetProsody(double duration_factor, double pitch_factor) {
   duration_factor_ = duration_factor;

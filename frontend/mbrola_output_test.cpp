@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "frontend/console_message_box.h"
-#include "frontend/pipeline.h"
 #include "frontend/recording_mbrola.h"
+#include "frontend/text_to_phoneme_lines.h"
 #include "speech/test_runtime.h"
 #include "speech/wave_player.h"
 
@@ -21,6 +19,23 @@ using Calls = std::vector<std::string>;
 class SilentMessages final : public MessageBox {
  public:
   void Show(const std::string&) override {}
+};
+
+// The wave player of whichever runtime the case has made last.
+class LatestPlayer final : public PcmOutput {
+ public:
+  explicit LatestPlayer(const std::optional<TestRuntime>* rt) : rt_(rt) {}
+  bool PlayPcm(const uint8_t* data, size_t length, const PcmFormat& format) override {
+    return Player().PlayPcm(data, length, format);
+  }
+  bool Busy() override { return Player().Busy(); }
+  void Stop() override { Player().Stop(); }
+  int QueuedBlocks() const override { return Player().QueuedBlocks(); }
+  size_t BlockBytes() const override { return Player().BlockBytes(); }
+
+ private:
+  WavePlayer& Player() const { return const_cast<TestRuntime&>(**rt_).runtime.player(); }
+  const std::optional<TestRuntime>* rt_;
 };
 
 class MbrolaOutputTest : public ::testing::Test {
@@ -45,7 +60,8 @@ class MbrolaOutputTest : public ::testing::Test {
   RecordingMbrola mbrola_;
   SilentMessages messages_;
   FrontEnd front_end_{&mbrola_, &messages_};
-  MbrolaOutput output_{&front_end_};
+  LatestPlayer player_{&rt_};
+  MbrolaOutput output_{&front_end_, &player_};
 };
 
 TEST_F(MbrolaOutputTest, BlankTextMakesNoCallAndSucceeds) {
@@ -187,20 +203,6 @@ TEST_F(MbrolaOutputTest, FactorsStartAtOneAndKeepWhatIsSet) {
   output_.FrontEndSetProsody(0.8, 21.0 / 11);
   EXPECT_EQ(output_.duration_factor(), 0.8);
   EXPECT_EQ(output_.pitch_factor(), 21.0 / 11);
-}
-
-TEST(ConsoleMessageBoxTest, TheMessageIsWrittenAndAKeyConfirmsIt) {
-  TestRuntime rt;
-  rt.console.TypeText("xy");
-  // "Prosódia: ...": the accented letter is one cp1252 byte.
-  const std::string message =
-      "Pros\xF3"
-      "dia: palavras chaves ausentes";
-  ConsoleMessageBox box;
-  box.Show(message);
-  EXPECT_EQ(rt.console.ScreenText(), message);
-  // One key was taken: the next is still there for the program.
-  EXPECT_EQ(ReadKey(), 'y');
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/normalise.h"
 
 #include "base/cp1252.h"
+#include "base/text.h"
 #include "frontend/char_names.h"
 #include "frontend/letters.h"
 #include "frontend/number_words.h"
@@ -8,7 +9,6 @@
 namespace tessaron::frontend {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsKeptMark(char c) {
   return c == ' ' || c == '!' || c == '(' || c == ')' || c == ',' || c == '.' || c == ':' ||

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "base/text.h"
 
 namespace tessaron::frontend {
 namespace {
@@ -48,7 +49,6 @@ const Words& W() {
   return w;
 }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool DigitAt(std::string_view text, size_t i) {
   return i < text.size() && IsDigit(static_cast<unsigned char>(text[i]));

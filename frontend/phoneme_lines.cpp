@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text.h"
 #include "frontend/letters.h"
 #include "frontend/loaders.h"
 
@@ -127,7 +128,7 @@ class LineBuilder {
       if (line.size() == 1) {
         d = 100;
       } else if (line[1] == ' ') {
-        std::string_view rest = TrimText(line.substr(2));
+        std::string_view rest = Trim(line.substr(2));
         int value = 100;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
         d = ec == std::errc() ? value : 100;

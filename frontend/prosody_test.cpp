@@ -4,9 +4,9 @@
 
 #include "frontend/loaders.h"
 #include "frontend/phoneme_lines.h"
-#include "frontend/pipeline.h"
 #include "frontend/sentence_melody.h"
 #include "frontend/text_testing.h"
+#include "frontend/text_to_phoneme_lines.h"
 
 namespace tessaron::frontend {
 namespace {

@@ -44,7 +44,7 @@ void BM_SpeakThousandWords(benchmark::State& state) {
     state.SkipWithError("no br4 database under the data root, or the library failed to start");
     return;
   }
-  MbrolaOutput output(&front_end);
+  MbrolaOutput output(&front_end, &rt.runtime.player());
   output.FrontEndSetProsody(0.8, 1.0);  // speed 0, pitch 0
   const std::string text = ThousandWords();
   double sound_seconds = 0;

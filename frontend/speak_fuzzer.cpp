@@ -32,7 +32,7 @@ struct Voice {
   RecordingMbrola mbrola;
   SilentMessages messages;
   FrontEnd front_end{&mbrola, &messages};
-  MbrolaOutput output{&front_end};
+  MbrolaOutput output{&front_end, &rt.runtime.player()};
 };
 
 }  // namespace

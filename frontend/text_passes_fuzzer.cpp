@@ -9,7 +9,7 @@
 
 #include "frontend/fuzz_tables.h"
 #include "frontend/phoneme_lines.h"
-#include "frontend/pipeline.h"
+#include "frontend/text_to_phoneme_lines.h"
 #include "frontend/transcribe.h"
 
 namespace {

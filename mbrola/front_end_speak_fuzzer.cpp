@@ -36,7 +36,7 @@ struct Voice {
   SharedMbrola mbrola{{TESSARON_MBROLA_LIBRARY}};
   SilentMessages messages;
   FrontEnd front_end{&mbrola, &messages};
-  MbrolaOutput output{&front_end};
+  MbrolaOutput output{&front_end, &rt.runtime.player()};
 };
 
 }  // namespace

@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text.h"
+
 namespace tessaron::mbrola {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text.h"
 #include "service/backend_url.h"
 #include "service/http_fetch.h"
 #include "service/remote_api.h"
@@ -34,13 +35,12 @@ bool ReadKey(const std::string& path, std::string* key, std::string* error) {
     return false;
   }
   // The line end an editor leaves, and blanks around the key, are not part of it.
-  size_t first = text.find_first_not_of(" \t\r\n");
-  size_t last = text.find_last_not_of(" \t\r\n");
-  if (first == std::string::npos) {
+  const std::string_view trimmed = Trim(text);
+  if (trimmed.empty()) {
     *error = "the key file " + path + " is empty";
     return false;
   }
-  *key = text.substr(first, last - first + 1);
+  *key = std::string(trimmed);
   if (key->find_first_of("\r\n") != std::string::npos) {
     key->clear();
     *error = "the key file " + path + " must hold the key on one line";

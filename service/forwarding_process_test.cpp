@@ -11,44 +11,13 @@
 #include <iterator>
 
 #include "service/service_process.h"
+#include "service/service_testing.h"
 #include "service/stand_in_server.h"
 
 namespace tessaron {
 namespace {
 
 constexpr char kKey[] = "9b7e2d-secret-key";
-
-std::string Query(std::string_view text_encoded, std::string_view sl, std::string_view tl) {
-  return "/translate_t?hl=&ie=UTF-8&text=@%23@" + std::string(text_encoded) +
-         "&sl=" + std::string(sl) + "&tl=" + std::string(tl);
-}
-
-// The translation in a page: after "@ # @ ", up to "</span>".
-std::string Translation(const std::string& body) {
-  size_t start = body.find("@ # @ ");
-  if (start == std::string::npos) return "<no marker>";
-  start += 6;
-  return body.substr(start, body.find("</span>", start) - start);
-}
-
-std::pair<std::string, std::string> Get(const ServiceProcess& service, const std::string& target) {
-  std::string status, body;
-  if (!HttpGet(service.port(), target, &status, &body)) return {"<no answer>", ""};
-  return {status, Translation(body)};
-}
-
-// A loopback port that nothing listens on.
-uint16_t ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // A file of the test's own, removed at the end.
 class TempFile {
@@ -74,7 +43,7 @@ class TempFile {
 TEST(ForwardingProcessTest, BadServerChoicesEndStartUpWithStatusTwo) {
   TempFile key(std::string(kKey) + "\n"), empty_key("");
   StandInServer live(LibreTranslateStandIn({{"de", "pt", "Hallo", "Ol\xC3\xA1"}}));
-  const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  const std::string closed = "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort());
   static const struct {
     std::vector<std::string> args;
     const char* message_part;

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/service_testing.h"
+
 #include "service/service_process.h"
 
 namespace tessaron {
@@ -32,10 +34,6 @@ using Clock = std::chrono::steady_clock;
 ServiceProcess& Service() {
   static ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
   return service;
-}
-
-std::string Query(const std::string& text, const char* sl, const char* tl) {
-  return "/translate_t?hl=&ie=UTF-8&text=@%23@" + text + "&sl=" + sl + "&tl=" + tl;
 }
 
 struct Kind {

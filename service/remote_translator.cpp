@@ -1,5 +1,6 @@
 #include "service/remote_translator.h"
 
+#include "base/text.h"
 #include "service/http_fetch.h"
 
 namespace tessaron {
@@ -30,7 +31,7 @@ RemoteTranslator::~RemoteTranslator() {
 void RemoteTranslator::Translate(TranslationJob job) {
   // As the local translator does: nothing to translate, nothing to ask.
   if (job.source == job.target || job.text.empty()) {
-    job.done({200, "", TrimBlanks(job.text)});
+    job.done({200, "", std::string(Trim(job.text))});
     return;
   }
   {
@@ -82,7 +83,7 @@ void RemoteTranslator::Forward(Waiting waiting, HttpFetcher& fetcher) {
     return;
   }
   TranslationResult result = api_->Read(fetched.status, fetched.body);
-  if (result.status == 200) result.text = TrimBlanks(result.text);
+  if (result.status == 200) result.text = std::string(Trim(result.text));
   job.done(std::move(result));
 }
 

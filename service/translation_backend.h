@@ -32,10 +32,6 @@ class TranslationBackend {
   virtual void Translate(TranslationJob job) = 0;
 };
 
-// Blanks at both ends removed. A word that a translator leaves out (the English subject
-// pronoun, in Spanish) leaves its blank behind, at the start when it was the first word.
-std::string TrimBlanks(std::string_view text);
-
 }  // namespace tessaron
 
 #endif  // TESSARON_SERVICE_TRANSLATION_BACKEND_H_

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "base/text.h"
 #include "service/mode_file.h"
 #include "service/stream_format.h"
 
@@ -113,7 +114,7 @@ struct Translator::Route {
 
 void Translator::Translate(TranslationJob job) {
   if (job.source == job.target || job.text.empty()) {
-    job.done({200, "", TrimBlanks(job.text)});
+    job.done({200, "", std::string(Trim(job.text))});
     return;
   }
   auto route = std::make_shared<Route>();
@@ -132,7 +133,9 @@ void Translator::Translate(TranslationJob job) {
 
 void Translator::Step(std::shared_ptr<Route> route) {
   if (route->hop == route->modes.size()) {
-    route->done({200, "", TrimBlanks(route->text)});
+    // A word that a translator leaves out (the English subject pronoun, in Spanish) leaves
+    // its blank behind, at the start when it was the first word.
+    route->done({200, "", std::string(Trim(route->text))});
     return;
   }
   PipelineWorker* worker = WorkerFor(route->modes[route->hop]);

@@ -8,7 +8,7 @@
 #include "base/wave_header.h"
 #include "base/wave_reader.h"
 #include "console/console.h"
-#include "speech/number_words.h"
+#include "speech/number_recordings.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 #include "speech/speech_state.h"

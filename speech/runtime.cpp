@@ -12,9 +12,9 @@ Runtime::Runtime(RuntimeParts parts)
 }
 
 // The Braille keyboard leaves the console first; speech ends next (engine closed,
-// synthesizer released, its player taken back), then the sound stops and the devices
-// close, and the console goes last, so a block that finishes while the player closes still
-// finds the console's queue.
+// synthesizer released, its player taken back), the engines go, then the sound stops and
+// the devices close, and the console goes last, so a block that finishes while the player
+// closes still finds the console's queue.
 Runtime::~Runtime() { InstallBrailleKeyboard(nullptr); }
 
 }  // namespace tessaron

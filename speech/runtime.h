@@ -1,11 +1,12 @@
 // The program's running parts, made in dependency order and connected: the start-up
-// directory (base/startup_directory.h), the console, the engine dispatcher, the native
-// synthesizer, the wave player, speech control and the Braille chord keyboard (installed
+// directory (base/startup_directory.h), the console, the wave player, the engine
+// dispatcher, the native synthesizer, speech control and the Braille chord keyboard (installed
 // in the console, sounding through the wave player's tone channel). main() makes one with
 // the real parts; tests make one with test parts (speech/test_runtime.h), so every test
 // starts from fresh state and leaves none behind:
 //
 //   Runtime runtime(RuntimeParts{.console = {}, .audio = MakeSdlAudioDevice()});
+//   InstallSystemEngines({.sound = &runtime.player(), ...});  // engines/system_engines.h
 //
 // While it lives its objects are the current ones, which the free functions of each module
 // (WriteBuf, ReadKey, PlayWaveBuffer, SpeakText, IsSpeaking, EngineOpen, ...) act on. It
@@ -52,9 +53,10 @@ class Runtime {
   // Members are made in this order and destroyed in the reverse one.
   StartupDirectoryRecord startup_directory_;
   Console console_;
+  // Before the engines: the adapters installed in them play through it (base/pcm_output.h).
+  WavePlayer player_;
   EngineDispatcher engines_;
   NativeSynthesizer synthesizer_;
-  WavePlayer player_;
   SpeechControl speech_;
   SpeechBrailleOutput braille_output_;
   BrailleChordKeyboard braille_{braille_output_};

@@ -1,12 +1,12 @@
 #include "speech/text_pieces.h"
 
 #include "base/cp1252.h"
+#include "base/text.h"
 #include "speech/recording_names.h"
 
 namespace tessaron {
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsWww(std::string_view run) {
   if (run.size() != 3) return false;

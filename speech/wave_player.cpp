@@ -166,6 +166,19 @@ void WavePlayer::Queue(const uint8_t* data, size_t length, int compress_bits, ui
   }
 }
 
+bool WavePlayer::PlayPcm(const uint8_t* data, size_t length, const PcmFormat& format) {
+  // The speed options are for the program's own voice and recordings: they would cut an
+  // engine's 16-bit samples to 8 bits and drop every other pitch period.
+  const bool fast = fast_;
+  const bool compress = compress_;
+  fast_ = false;
+  compress_ = false;
+  const int result = PlaySamples(data, length, format);
+  fast_ = fast;
+  compress_ = compress;
+  return result == kAudioOk;
+}
+
 void WavePlayer::Hook() {
   WaveDoneHook([this](uintptr_t tag, uintptr_t) { BlockDone(tag); });
   hooked_ = true;
@@ -265,7 +278,6 @@ bool WaveBusy() { return Player().Busy(); }
 void WaveStop() { Player().Stop(); }
 void PlayWaveLooped(const uint8_t* image, size_t size) { Player().PlayLooped(image, size); }
 void StopWaveLooped() { Player().StopLooped(); }
-int WaveQueuedBlocks() { return Player().queued_blocks(); }
 void SetWaveFast(bool on) { Player().set_fast(on); }
 bool WaveFast() { return Player().fast(); }
 void SetWaveCompress(bool on) { Player().set_compress(on); }

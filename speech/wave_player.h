@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/current.h"
+#include "base/pcm_output.h"
 #include "speech/audio_device.h"
 #include "speech/tone_channel.h"
 #include "speech/wave_format.h"
@@ -26,14 +27,15 @@ namespace tessaron {
 // that loop under speech (speech/tone_channel.h). Current from creation to destruction;
 // the runtime makes it after the console (speech/runtime.h). It registers its block-done
 // handler with the console (WaveDoneHook) when it opens a device; destroying it stops all
-// sound, closes the devices and takes the handler back. Main thread only.
-class WavePlayer {
+// sound, closes the devices and takes the handler back. It is the engines' sound output
+// (base/pcm_output.h), so it must outlive the engines it is handed to. Main thread only.
+class WavePlayer final : public PcmOutput {
  public:
   // `device` nullptr: none, every open fails with kAudioNoDriver. `tone_device` nullptr: no
   // looped sounds.
   explicit WavePlayer(std::unique_ptr<AudioDevice> device = nullptr,
                       std::unique_ptr<AudioDevice> tone_device = nullptr);
-  ~WavePlayer();
+  ~WavePlayer() override;
   WavePlayer(const WavePlayer&) = delete;
   WavePlayer& operator=(const WavePlayer&) = delete;
 
@@ -41,8 +43,13 @@ class WavePlayer {
   void Install(std::unique_ptr<AudioDevice> device);
 
   int PlaySamples(const uint8_t* data, size_t length, const PcmFormat& format);
-  bool Busy();
-  void Stop();
+  bool Busy() override;
+  void Stop() override;
+
+  // PcmOutput: an engine's samples, queued with both speed options off.
+  bool PlayPcm(const uint8_t* data, size_t length, const PcmFormat& format) override;
+  int QueuedBlocks() const override { return in_flight_; }
+  size_t BlockBytes() const override { return kWaveBlockBytes; }
   // The samples of an in-memory image, repeating on the tone channel until StopLooped.
   // Neither Stop nor a pending key ends them.
   void PlayLooped(const uint8_t* image, size_t size);
@@ -57,8 +64,6 @@ class WavePlayer {
   // The last code a device gave when a finished block was released (kAudioOk when none);
   // its message has been written on the screen.
   int release_error() const { return release_error_; }
-  // Blocks queued on the device and not finished yet.
-  int queued_blocks() const { return in_flight_; }
 
  private:
   static constexpr int kQueueLimit = 4;
@@ -117,37 +122,12 @@ void WaveStop();
 void PlayWaveLooped(const uint8_t* image, size_t size);
 void StopWaveLooped();
 
-// Blocks queued on the device and not finished yet (0 to 4), as of the last events served.
-// Lets a producer that makes sound in pieces queue the next piece without waiting.
-int WaveQueuedBlocks();
-
 // Speed options, both off at start. Fast plays everything at 1.5 times its rate; compress
 // drops every other pitch period of mono sound (speech/compress.h).
 void SetWaveFast(bool on);
 bool WaveFast();
 void SetWaveCompress(bool on);
 bool WaveCompress();
-
-// Both speed options switched off for the life of the object and put back after. They are
-// for the program's own voice and recordings; an engine's sound (espeak-ng's, MBROLA's) is
-// queued inside one of these, so it plays at its own rate with every sample it has.
-class PlainPlayback {
- public:
-  PlainPlayback() : fast_(WaveFast()), compress_(WaveCompress()) {
-    SetWaveFast(false);
-    SetWaveCompress(false);
-  }
-  ~PlainPlayback() {
-    SetWaveFast(fast_);
-    SetWaveCompress(compress_);
-  }
-  PlainPlayback(const PlainPlayback&) = delete;
-  PlainPlayback& operator=(const PlainPlayback&) = delete;
-
- private:
-  const bool fast_;
-  const bool compress_;
-};
 
 }  // namespace tessaron
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "synth/exceptions.h"
 #include "synth/rules.h"
 #include "synth/text_to_phonemes.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "synth/rules.h"
 
 namespace tessaron {

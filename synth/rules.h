@@ -57,20 +57,6 @@ class RuleSet final {
   std::array<int, kChains> head_;  // first rule of each chain, or kNone
 };
 
-// Calls f(line) for each line of text, without its line end (LF or CR LF).
-template <typename F>
-void ForEachLine(std::string_view text, F&& f) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    f(line);
-    start = end + 1;
-  }
-}
-
 }  // namespace tessaron
 
 #endif  // TESSARON_SYNTH_RULES_H_

@@ -2,7 +2,7 @@
 
 #include "synth/letter_classes.h"
 #include "synth/rule_match.h"
-#include "synth/stress.h"
+#include "synth/stressed_vowel.h"
 #include "synth/synthesizer.h"
 #include "synth/text_prep.h"
 

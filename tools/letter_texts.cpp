@@ -236,121 +236,141 @@ std::string AccentedLetterText(unsigned char code) {
   return letter + " " + accent;
 }
 
-}  // namespace
+// The words of numbers, time and date, and the fixed phrases of speech routing and the line
+// editor, by recording name.
+struct Word {
+  const char* name;
+  const char* text;
+};
+constexpr Word kWords[] = {
+    // Number words, named "_" + the word without accents, cut to eight characters.
+    {"_zero", "zero"},
+    {"_um", "um"},
+    {"_uma", "uma"},
+    {"_dois", "dois"},
+    {"_duas", "duas"},
+    {"_tres", "três"},
+    {"_quatro", "quatro"},
+    {"_cinco", "cinco"},
+    {"_seis", "seis"},
+    {"_sete", "sete"},
+    {"_oito", "oito"},
+    {"_nove", "nove"},
+    {"_dez", "dez"},
+    {"_onze", "onze"},
+    {"_doze", "doze"},
+    {"_treze", "treze"},
+    {"_quatorz", "quatorze"},
+    {"_quinze", "quinze"},
+    {"_dezesse", "dezesseis"},
+    {"_dezeset", "dezessete"},
+    {"_dezoito", "dezoito"},
+    {"_dezenov", "dezenove"},
+    {"_vinte", "vinte"},
+    {"_trinta", "trinta"},
+    {"_quarent", "quarenta"},
+    {"_cinquen", "cinquenta"},
+    {"_sessent", "sessenta"},
+    {"_setenta", "setenta"},
+    {"_oitenta", "oitenta"},
+    {"_noventa", "noventa"},
+    {"_cem", "cem"},
+    {"_cento", "cento"},
+    {"_duzento", "duzentos"},
+    {"_trezent", "trezentos"},
+    {"_quatroc", "quatrocentos"},
+    {"_quinhen", "quinhentos"},
+    {"_seiscen", "seiscentos"},
+    {"_setecen", "setecentos"},
+    {"_oitocen", "oitocentos"},
+    {"_novecen", "novecentos"},
+    {"_mil", "mil"},
+    {"_milhao", "milhão"},
+    {"_milhoes", "milhões"},
+    {"_bilhao", "bilhão"},
+    {"_bilhoes", "bilhões"},
+    {"_trilhao", "trilhão"},
+    {"_trilhoe", "trilhões"},
+    // The joining "e" of numbers and dates is said [i].
+    {"_e", "i"},
+    // Time and date.
+    {"_hora", "hora"},
+    {"_horas", "horas"},
+    {"_minuto", "minuto"},
+    {"_minutos", "minutos"},
+    {"_primeir", "primeiro"},
+    {"_de", "de"},
+    {"_Domingo", "domingo"},
+    {"_Segunda", "segunda-feira"},
+    {"_Terca", "terça-feira"},
+    {"_Quarta", "quarta-feira"},
+    {"_Quinta", "quinta-feira"},
+    {"_Sexta", "sexta-feira"},
+    {"_Sabado", "sábado"},
+    {"_Janeiro", "janeiro"},
+    {"_Feverei", "fevereiro"},
+    {"_Marco", "março"},
+    {"_Abril", "abril"},
+    {"_Maio", "maio"},
+    {"_Junho", "junho"},
+    {"_Julho", "julho"},
+    {"_Agosto", "agosto"},
+    {"_Setembr", "setembro"},
+    {"_Outubro", "outubro"},
+    {"_Novembr", "novembro"},
+    {"_Dezembr", "dezembro"},
+    // Speech routing and the line editor.
+    {"_MENOS", "menos"},
+    {"_DEL", "apagado"},
+    {"_VELOC", "velocidade"},
+    {"_FALACI", "fala acionada"},
+    {"_FALDLG", "fala desligada"},
+    {"_APFCPO", "apagado até o fim do campo"},
+    {"_APICPO", "apagado o início do campo"},
+    {"_CPOAPA", "campo apagado"},
+};
 
-std::vector<RecordingText> LetterDirectoryTexts() {
-  std::vector<RecordingText> out;
+// The symbols, each under "_" and its code; the codes they take.
+std::set<int> AddSymbols(std::vector<RecordingText>* out) {
   std::set<int> named;
   for (const Named& s : kSymbols) {
-    out.push_back({"_" + std::to_string(s.code), s.text});
+    out->push_back({"_" + std::to_string(s.code), s.text});
     named.insert(s.code);
   }
+  return named;
+}
+
+// Each letter, capital and small, by its name, and spelt out ("_FON": the name and a word
+// that begins with it).
+void AddLetters(std::vector<RecordingText>* out) {
   for (int i = 0; i < 26; ++i) {
-    out.push_back({"_" + std::to_string('A' + i), kLetterNames[i]});
-    out.push_back({"_" + std::to_string('a' + i), kLetterNames[i]});
+    out->push_back({"_" + std::to_string('A' + i), kLetterNames[i]});
+    out->push_back({"_" + std::to_string('a' + i), kLetterNames[i]});
     std::string spelling = std::string(kLetterNames[i]) + ", de " + kSpellingWords[i];
-    out.push_back({"_FON" + std::to_string('A' + i), spelling});
-    out.push_back({"_FON" + std::to_string('a' + i), spelling});
+    out->push_back({"_FON" + std::to_string('A' + i), spelling});
+    out->push_back({"_FON" + std::to_string('a' + i), spelling});
   }
+}
+
+// The accented letters of cp1252 that no symbol has taken, said and spelt alike.
+void AddAccentedLetters(const std::set<int>& named, std::vector<RecordingText>* out) {
   for (int code = 192; code <= 255; ++code) {
     if (named.count(code) != 0) continue;
     std::string text = AccentedLetterText(static_cast<unsigned char>(code));
     if (text.empty()) continue;
-    out.push_back({"_" + std::to_string(code), text});
-    out.push_back({"_FON" + std::to_string(code), text});
+    out->push_back({"_" + std::to_string(code), text});
+    out->push_back({"_FON" + std::to_string(code), text});
   }
+}
 
-  static const struct {
-    const char* name;
-    const char* text;
-  } kWords[] = {
-      // Number words, named "_" + the word without accents, cut to eight characters.
-      {"_zero", "zero"},
-      {"_um", "um"},
-      {"_uma", "uma"},
-      {"_dois", "dois"},
-      {"_duas", "duas"},
-      {"_tres", "três"},
-      {"_quatro", "quatro"},
-      {"_cinco", "cinco"},
-      {"_seis", "seis"},
-      {"_sete", "sete"},
-      {"_oito", "oito"},
-      {"_nove", "nove"},
-      {"_dez", "dez"},
-      {"_onze", "onze"},
-      {"_doze", "doze"},
-      {"_treze", "treze"},
-      {"_quatorz", "quatorze"},
-      {"_quinze", "quinze"},
-      {"_dezesse", "dezesseis"},
-      {"_dezeset", "dezessete"},
-      {"_dezoito", "dezoito"},
-      {"_dezenov", "dezenove"},
-      {"_vinte", "vinte"},
-      {"_trinta", "trinta"},
-      {"_quarent", "quarenta"},
-      {"_cinquen", "cinquenta"},
-      {"_sessent", "sessenta"},
-      {"_setenta", "setenta"},
-      {"_oitenta", "oitenta"},
-      {"_noventa", "noventa"},
-      {"_cem", "cem"},
-      {"_cento", "cento"},
-      {"_duzento", "duzentos"},
-      {"_trezent", "trezentos"},
-      {"_quatroc", "quatrocentos"},
-      {"_quinhen", "quinhentos"},
-      {"_seiscen", "seiscentos"},
-      {"_setecen", "setecentos"},
-      {"_oitocen", "oitocentos"},
-      {"_novecen", "novecentos"},
-      {"_mil", "mil"},
-      {"_milhao", "milhão"},
-      {"_milhoes", "milhões"},
-      {"_bilhao", "bilhão"},
-      {"_bilhoes", "bilhões"},
-      {"_trilhao", "trilhão"},
-      {"_trilhoe", "trilhões"},
-      // The joining "e" of numbers and dates is said [i].
-      {"_e", "i"},
-      // Time and date.
-      {"_hora", "hora"},
-      {"_horas", "horas"},
-      {"_minuto", "minuto"},
-      {"_minutos", "minutos"},
-      {"_primeir", "primeiro"},
-      {"_de", "de"},
-      {"_Domingo", "domingo"},
-      {"_Segunda", "segunda-feira"},
-      {"_Terca", "terça-feira"},
-      {"_Quarta", "quarta-feira"},
-      {"_Quinta", "quinta-feira"},
-      {"_Sexta", "sexta-feira"},
-      {"_Sabado", "sábado"},
-      {"_Janeiro", "janeiro"},
-      {"_Feverei", "fevereiro"},
-      {"_Marco", "março"},
-      {"_Abril", "abril"},
-      {"_Maio", "maio"},
-      {"_Junho", "junho"},
-      {"_Julho", "julho"},
-      {"_Agosto", "agosto"},
-      {"_Setembr", "setembro"},
-      {"_Outubro", "outubro"},
-      {"_Novembr", "novembro"},
-      {"_Dezembr", "dezembro"},
-      // Speech routing and the line editor.
-      {"_MENOS", "menos"},
-      {"_DEL", "apagado"},
-      {"_VELOC", "velocidade"},
-      {"_FALACI", "fala acionada"},
-      {"_FALDLG", "fala desligada"},
-      {"_APFCPO", "apagado até o fim do campo"},
-      {"_APICPO", "apagado o início do campo"},
-      {"_CPOAPA", "campo apagado"},
-  };
-  for (const auto& w : kWords) out.push_back({w.name, w.text});
+}  // namespace
+
+std::vector<RecordingText> LetterDirectoryTexts() {
+  std::vector<RecordingText> out;
+  const std::set<int> named = AddSymbols(&out);
+  AddLetters(&out);
+  AddAccentedLetters(named, &out);
+  for (const Word& w : kWords) out.push_back({w.name, w.text});
   return out;
 }
 

@@ -30,6 +30,7 @@
 #include "base/percent_decode.h"
 #include "console/x_server_testing.h"
 #include "service/service_process.h"
+#include "service/service_testing.h"
 
 extern char** environ;
 
@@ -39,19 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Every wait for the program is bounded by this, whatever it does.
 constexpr auto kRunLimit = std::chrono::seconds(120);
-
-// A port nothing listens on: bound for a moment by us, then given back.
-uint16_t UnusedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
 
 // A stand-in for the translation service on loopback: it answers every request at once with
 // "[phrase]" as the translation and keeps the phrases it was asked for, in order.
@@ -445,7 +433,7 @@ TEST_F(TessaronProgramTest, TranslatesATypedPhraseAndSpeaks) {
 }
 
 TEST_F(TessaronProgramTest, WithoutTheServiceItSaysSoAndEndsNormally) {
-  auto run = Start(UnusedPort());
+  auto run = Start(UnusedLoopbackPort());
   ASSERT_TRUE(run->started());
   ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
 
@@ -515,7 +503,7 @@ TEST_F(TessaronProgramTest, TheMbrolaVoiceSpeaksWhenItIsTheChosenEngine) {
     GTEST_SKIP() << "no MBROLA library beside the program or no voice under " << DataRoot();
   }
   ondina_ = true;
-  auto run = Start(UnusedPort());
+  auto run = Start(UnusedLoopbackPort());
   ASSERT_TRUE(run->started());
   ASSERT_NO_FATAL_FAILURE(TranslateOnePhraseAndEnd(run.get(), false));
   EXPECT_NE(run->output().find(kBanner), std::string::npos) << run->output();
@@ -531,7 +519,7 @@ TEST_F(TessaronProgramTest, TheMbrolaVoiceSpeaksWhenItIsTheChosenEngine) {
 // be read, and ends with exit code 1.
 TEST_F(TessaronProgramTest, MissingSynthesizerDataEndsWithExitCode1) {
   diphones_ = dir_ + "/no-such-directory";
-  auto run = Start(UnusedPort());
+  auto run = Start(UnusedLoopbackPort());
   ASSERT_TRUE(run->started());
   ASSERT_TRUE(run->WaitFor("Banco de dados de voz: BRASIL")) << run->output();
   run->Type("\n");
@@ -554,7 +542,7 @@ TEST_F(TessaronProgramTest, AnUnusableCommandLineGivesTheUsage) {
       {{"pt", "en", "nao-existe.txt", "out.txt"}, true},
   };
   for (const auto& c : kCases) {
-    auto run = Start(UnusedPort(), c.args);
+    auto run = Start(UnusedLoopbackPort(), c.args);
     ASSERT_TRUE(run->started());
     ASSERT_TRUE(run->WaitFor("Tecle enter")) << run->output();
     run->Type("\n");
@@ -673,13 +661,13 @@ TEST_F(TessaronProgramTest, AFailedStartKeepsItsExitStatusAtTheEndOfInput) {
   for (Input input : {Input::kDevNull, Input::kClosed}) {
     SCOPED_TRACE(input == Input::kDevNull ? "/dev/null" : "closed");
     diphones_.clear();
-    auto usage = Start(UnusedPort(), {"pt"}, input);
+    auto usage = Start(UnusedLoopbackPort(), {"pt"}, input);
     ASSERT_TRUE(usage->started());
     EXPECT_EQ(usage->Finish(), 2) << usage->output();
     EXPECT_NE(usage->output().find("Tecle enter"), std::string::npos) << usage->output();
 
     diphones_ = dir_ + "/no-such-directory";
-    auto no_voice = Start(UnusedPort(), {}, input);
+    auto no_voice = Start(UnusedLoopbackPort(), {}, input);
     ASSERT_TRUE(no_voice->started());
     EXPECT_EQ(no_voice->Finish(), 1) << no_voice->output();
     EXPECT_NE(no_voice->output().find("Erro de inicializa\xc3\xa7\xc3\xa3o: 1"), std::string::npos)
@@ -737,7 +725,7 @@ TEST_F(TessaronProgramTest, AnOwnServiceThatDoesNotStartIsHeard) {
 TEST_F(TessaronProgramTest, TheFileJobRunsWithStandardInputClosed) {
   std::ofstream(dir_ + "/in.txt") << "a casa\n";
   for (Input input : {Input::kDevNull, Input::kClosed}) {
-    auto run = Start(UnusedPort(), {"pt", "en", "in.txt", "out.txt"}, input);
+    auto run = Start(UnusedLoopbackPort(), {"pt", "en", "in.txt", "out.txt"}, input);
     ASSERT_TRUE(run->started());
     EXPECT_EQ(run->Finish(), 1) << run->output();
     const std::string& out = run->output();
@@ -806,7 +794,7 @@ TEST_F(TessaronProgramTest, BatchModeWithTheRealServiceOrWithoutIt) {
   EXPECT_NE(lines[0].find("house"), std::string::npos) << written;
   EXPECT_NE(lines[2].find("cat"), std::string::npos) << written;
 
-  auto run = Start(UnusedPort(), {"pt", "en", "in.txt", "kept.txt"}, Input::kDevNull);
+  auto run = Start(UnusedLoopbackPort(), {"pt", "en", "in.txt", "kept.txt"}, Input::kDevNull);
   EXPECT_EQ(run->Finish(), 1) << run->output();
   EXPECT_EQ(FileText(dir_ + "/kept.txt"), "a casa \xe9 grande\r\nbom dia\r\no gato dorme\r\n");
   EXPECT_NE(run->output().find("Fim do Tessaron"), std::string::npos) << run->output();

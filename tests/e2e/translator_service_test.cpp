@@ -22,23 +22,11 @@
 #include "net/loopback.h"
 #include "net/socket.h"
 #include "service/service_process.h"
+#include "service/service_testing.h"
 #include "speech/runtime.h"
 
 namespace tessaron {
 namespace {
-
-std::string Query(std::string_view text_encoded, std::string_view sl, std::string_view tl) {
-  return "/translate_t?hl=&ie=UTF-8&text=@%23@" + std::string(text_encoded) +
-         "&sl=" + std::string(sl) + "&tl=" + std::string(tl);
-}
-
-// The translation in a page: after "@ # @ ", up to "</span>".
-std::string Translation(const std::string& body) {
-  size_t start = body.find("@ # @ ");
-  if (start == std::string::npos) return "<no marker>";
-  start += 6;
-  return body.substr(start, body.find("</span>", start) - start);
-}
 
 class TranslatorServiceTest : public ::testing::Test {
  protected:
@@ -54,13 +42,6 @@ class TranslatorServiceTest : public ::testing::Test {
     if (service_ == nullptr) GTEST_SKIP() << "Apertium is not installed";
     ASSERT_TRUE(service_->running()) << service_->first_line();
   }
-  // Status line and translation of one request.
-  static std::pair<std::string, std::string> Get(const std::string& target) {
-    std::string status, body;
-    if (!HttpGet(service_->port(), target, &status, &body)) return {"<no answer>", ""};
-    return {status, Translation(body)};
-  }
-
   static ServiceProcess* service_;
 };
 ServiceProcess* TranslatorServiceTest::service_ = nullptr;
@@ -83,7 +64,7 @@ TEST_F(TranslatorServiceTest, TranslatesDirectlyAndThroughSpanish) {
       {"Il+gatto+nero.", "it", "en", "cat"},
   };
   for (const auto& c : kCases) {
-    auto [status, translation] = Get(Query(c.text, c.sl, c.tl));
+    auto [status, translation] = Get(*service_, Query(c.text, c.sl, c.tl));
     EXPECT_EQ(status, "HTTP/1.0 200 OK") << c.sl << "-" << c.tl;
     EXPECT_NE(translation.find(c.expected), std::string::npos)
         << c.sl << "-" << c.tl << ": " << translation;
@@ -91,7 +72,8 @@ TEST_F(TranslatorServiceTest, TranslatesDirectlyAndThroughSpanish) {
 }
 
 TEST_F(TranslatorServiceTest, SameLanguageGivesTheTextBack) {
-  auto [status, translation] = Get(Query("Ol%c3%a1+%3cmundo%3e+%26+c%c3%ada", "pt", "pt"));
+  auto [status, translation] =
+      Get(*service_, Query("Ol%c3%a1+%3cmundo%3e+%26+c%c3%ada", "pt", "pt"));
   EXPECT_EQ(status, "HTTP/1.0 200 OK");
   EXPECT_EQ(translation, "Olá &lt;mundo&gt; &amp; cía");
 }
@@ -107,9 +89,10 @@ TEST_F(TranslatorServiceTest, ErrorsHaveAStatusAndServingGoesOn) {
       {"/other", "HTTP/1.0 404 "},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(Get(c.target).first.substr(0, 13), c.status_prefix) << c.target.substr(0, 60);
+    EXPECT_EQ(Get(*service_, c.target).first.substr(0, 13), c.status_prefix)
+        << c.target.substr(0, 60);
   }
-  EXPECT_EQ(Get(Query("The+house.", "en", "es")).second, "La casa.");
+  EXPECT_EQ(Get(*service_, Query("The+house.", "en", "es")).second, "La casa.");
 }
 
 TEST_F(TranslatorServiceTest, HundredConcurrentRequests) {
@@ -130,7 +113,7 @@ TEST_F(TranslatorServiceTest, HundredConcurrentRequests) {
   for (int i = 0; i < 100; ++i) {
     clients.emplace_back([&, i] {
       const auto& k = kKinds[i % std::size(kKinds)];
-      auto [status, translation] = Get(Query(k.text, k.sl, k.tl));
+      auto [status, translation] = Get(*service_, Query(k.text, k.sl, k.tl));
       if (status == "HTTP/1.0 200 OK" && translation == k.expected) {
         ++right;
       } else {
@@ -158,7 +141,7 @@ TEST_F(TranslatorServiceTest, AnswersCarryNoLeadingBlankAndUnknownCodesAreRefuse
        "HTTP/1.0 413 Texto longo demais: no m\xE1ximo 2000 caracteres", ""},
   };
   for (const auto& c : kCases) {
-    auto [status, translation] = Get(c.target);
+    auto [status, translation] = Get(*service_, c.target);
     EXPECT_EQ(status, c.status) << c.target.substr(0, 60);
     if (status.ends_with(" 200 OK")) {
       EXPECT_EQ(translation, c.translation);
@@ -193,7 +176,7 @@ TEST_F(TranslatorServiceTest, IdleAndTricklingConnectionsDoNotDelayATranslation)
   setrlimit(RLIMIT_NOFILE, &limit);
   if (limit.rlim_cur < 5000) GTEST_SKIP() << "needs 5 000 descriptors";
   const std::string normal = Query("The+house+is+very+big.", "en", "es");
-  ASSERT_EQ(Get(normal).second, "La casa es muy grande.");  // warm
+  ASSERT_EQ(Get(*service_, normal).second, "La casa es muy grande.");  // warm
   std::vector<int> idle, trickling;
   for (int i = 0; i < 2000; ++i) {
     idle.push_back(ConnectFrom(service_->port(), "127.0.1." + std::to_string(1 + i / 200)));
@@ -214,7 +197,7 @@ TEST_F(TranslatorServiceTest, IdleAndTricklingConnectionsDoNotDelayATranslation)
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   for (int round = 0; round < 5; ++round) {
     auto start = std::chrono::steady_clock::now();
-    auto [status, translation] = Get(normal);
+    auto [status, translation] = Get(*service_, normal);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(translation, "La casa es muy grande.") << status;
     EXPECT_LT(took, std::chrono::milliseconds(100)) << "round " << round;
@@ -235,7 +218,7 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
        "del", "lago",  "mientras", "su",     "madre",  "lee", "un",    "libro."},
       1500);
   const std::string target = Query(text, "es", "en");
-  auto [warm_status, whole] = Get(target);
+  auto [warm_status, whole] = Get(*service_, target);
   ASSERT_EQ(warm_status, "HTTP/1.0 200 OK");
   ASSERT_GT(whole.size(), 1000u);
   std::mt19937 random(12345);
@@ -243,7 +226,7 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
   int killed = 0;
   for (int round = 0; round < kRounds; ++round) {
     // A request first, so the stages listed are the ones that will take the next.
-    ASSERT_EQ(Get(target).second, whole) << "round " << round;
+    ASSERT_EQ(Get(*service_, target).second, whole) << "round " << round;
     std::vector<pid_t> stages = ChildrenWith(service_->pid(), "/spa-eng.");
     ASSERT_FALSE(stages.empty());
     pid_t victim = stages[random() % stages.size()];
@@ -255,7 +238,7 @@ TEST_F(TranslatorServiceTest, AStageKilledMidRequestNeverGivesAnEmptyAnswer) {
     ASSERT_TRUE(HttpGet(service_->port(), target, &status, &body)) << "round " << round;
     killer.join();
     if (status == "HTTP/1.0 200 OK") {
-      EXPECT_EQ(Translation(body), whole) << "round " << round;
+      EXPECT_EQ(PageTranslation(body), whole) << "round " << round;
     } else {
       EXPECT_TRUE(status.starts_with("HTTP/1.0 50")) << status;
       EXPECT_GT(status.size(), 13u) << "no reason: " << status;
@@ -270,8 +253,8 @@ TEST_F(TranslatorServiceTest, HeavyLoadOnOnePairDoesNotStarveAnother) {
   const std::string heavy = Query(EnglishText(2000), "en", "es");
   const std::string light =
       Query("A+casa+%c3%a9+muito+grande+e+o+jardim+%c3%a9+bonito.", "pt", "es");
-  ASSERT_EQ(Get(heavy).first, "HTTP/1.0 200 OK");  // both pipelines warm
-  ASSERT_EQ(Get(light).first, "HTTP/1.0 200 OK");
+  ASSERT_EQ(Get(*service_, heavy).first, "HTTP/1.0 200 OK");  // both pipelines warm
+  ASSERT_EQ(Get(*service_, light).first, "HTTP/1.0 200 OK");
   std::atomic<bool> done{false};
   std::atomic<int> heavy_answers{0};
   std::vector<std::thread> clients;
@@ -287,7 +270,7 @@ TEST_F(TranslatorServiceTest, HeavyLoadOnOnePairDoesNotStarveAnother) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   for (int round = 0; round < 3; ++round) {
     auto start = std::chrono::steady_clock::now();
-    auto [status, translation] = Get(light);
+    auto [status, translation] = Get(*service_, light);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(status, "HTTP/1.0 200 OK");
     EXPECT_NE(translation.find("casa"), std::string::npos) << translation;
@@ -306,20 +289,23 @@ TEST_F(TranslatorServiceTest, AStalledStageHoldsTheOtherPairsOnlyBriefly) {
     const char* text;
     const char* sl;
   } kOthers[] = {{"The+house.", "en"}, {"La+maison.", "fr"}, {"La+casa.", "it"}};
-  ASSERT_EQ(Get(Query("La+casa.", "es", "pt")).first, "HTTP/1.0 200 OK");
-  for (const auto& o : kOthers) ASSERT_EQ(Get(Query(o.text, o.sl, "pt")).first, "HTTP/1.0 200 OK");
+  ASSERT_EQ(Get(*service_, Query("La+casa.", "es", "pt")).first, "HTTP/1.0 200 OK");
+  for (const auto& o : kOthers) {
+    ASSERT_EQ(Get(*service_, Query(o.text, o.sl, "pt")).first, "HTTP/1.0 200 OK");
+  }
   std::vector<pid_t> stages = ChildrenWith(service_->pid(), "es-pt_BR");
   ASSERT_FALSE(stages.empty());
   kill(stages.back(), SIGSTOP);
   auto start = std::chrono::steady_clock::now();
   std::thread stalled([&] {
-    EXPECT_EQ(Get(Query("La+casa+blanca.", "es", "pt")).first.substr(0, 13), "HTTP/1.0 504 ");
+    EXPECT_EQ(Get(*service_, Query("La+casa+blanca.", "es", "pt")).first.substr(0, 13),
+              "HTTP/1.0 504 ");
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::vector<std::thread> others;
   for (const auto& o : kOthers) {
     others.emplace_back([&, o] {
-      auto [status, translation] = Get(Query(o.text, o.sl, "pt"));
+      auto [status, translation] = Get(*service_, Query(o.text, o.sl, "pt"));
       EXPECT_EQ(status, "HTTP/1.0 200 OK") << o.sl;
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << o.sl;
     });
@@ -351,7 +337,7 @@ TEST(TranslatorServiceRetirementTest, APivotSharesStagesAndARetiredPairComesBack
   auto get = [&service](const char* tl) {
     std::string status, body;
     HttpGet(service.port(), Query("The+house+is+very+big.", "en", tl), &status, &body);
-    return status + " " + Translation(body);
+    return status + " " + PageTranslation(body);
   };
   ASSERT_EQ(get("es"), "HTTP/1.0 200 OK La casa es muy grande.");
   std::vector<pid_t> english_spanish = ChildrenWith(service.pid(), "/eng-spa.");

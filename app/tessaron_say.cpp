@@ -199,7 +199,10 @@ int Run(const Options& options) {
   };
   Runtime runtime(RuntimeParts{
       .console = std::move(console), .audio = std::move(device), .tone_audio = nullptr});
-  InstallSystemEngines(/*console_messages=*/false);
+  // No console to answer on: the front end's faults go to standard error.
+  InstallSystemEngines({.sound = &runtime.player(),
+                        .ondina_messages = std::make_unique<frontend::StderrMessageBox>(),
+                        .refused = PlayBuzz});
   if (options.list) {
     ListVoices();
     return 0;

@@ -1,7 +1,7 @@
 // The front end from text to MBROLA phoneme lines, in the order the voice runs it:
 // normalisation, word list, prosody codes, transcription, phoneme lines.
-#ifndef TESSARON_FRONTEND_PIPELINE_H_
-#define TESSARON_FRONTEND_PIPELINE_H_
+#ifndef TESSARON_FRONTEND_TEXT_TO_PHONEME_LINES_H_
+#define TESSARON_FRONTEND_TEXT_TO_PHONEME_LINES_H_
 
 #include <string>
 #include <string_view>
@@ -16,4 +16,4 @@ std::vector<std::string> TextToPhonemeLines(std::string_view text, const Tables&
 
 }  // namespace tessaron::frontend
 
-#endif  // TESSARON_FRONTEND_PIPELINE_H_
+#endif  // TESSARON_FRONTEND_TEXT_TO_PHONEME_LINES_H_

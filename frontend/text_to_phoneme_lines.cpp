@@ -1,4 +1,4 @@
-#include "frontend/pipeline.h"
+#include "frontend/text_to_phoneme_lines.h"
 
 #include "frontend/normalise.h"
 #include "frontend/phoneme_lines.h"

@@ -1,6 +1,6 @@
 // Finding the stressed vowel of a written Portuguese word by the orthographic rules.
-#ifndef TESSARON_SYNTH_STRESS_H_
-#define TESSARON_SYNTH_STRESS_H_
+#ifndef TESSARON_SYNTH_STRESSED_VOWEL_H_
+#define TESSARON_SYNTH_STRESSED_VOWEL_H_
 
 #include <string>
 
@@ -13,4 +13,4 @@ void MarkStress(std::string* word, int vowels, bool accent);
 
 }  // namespace tessaron
 
-#endif  // TESSARON_SYNTH_STRESS_H_
+#endif  // TESSARON_SYNTH_STRESSED_VOWEL_H_

@@ -1,4 +1,4 @@
-#include "speech/number_words.h"
+#include "speech/number_recordings.h"
 
 #include <algorithm>
 #include <array>

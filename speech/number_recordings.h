@@ -1,7 +1,7 @@
 // The pure parts of the spoken numbers, time and date: which recordings are played, in what
 // order, and how their samples are gathered into buffers. No file or device is touched.
-#ifndef TESSARON_SPEECH_NUMBER_WORDS_H_
-#define TESSARON_SPEECH_NUMBER_WORDS_H_
+#ifndef TESSARON_SPEECH_NUMBER_RECORDINGS_H_
+#define TESSARON_SPEECH_NUMBER_RECORDINGS_H_
 
 #include <cstddef>
 #include <string>
@@ -46,4 +46,4 @@ std::vector<std::string> GatherSamples(const std::vector<std::string>& recording
 
 }  // namespace tessaron
 
-#endif  // TESSARON_SPEECH_NUMBER_WORDS_H_
+#endif  // TESSARON_SPEECH_NUMBER_RECORDINGS_H_

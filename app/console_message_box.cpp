@@ -1,10 +1,10 @@
-#include "frontend/console_message_box.h"
+#include "app/console_message_box.h"
 
 #include "console/console.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 
-namespace tessaron::frontend {
+namespace tessaron {
 
 void ConsoleMessageBox::Show(const std::string& text) {
   WriteLnSpoken(text);
@@ -13,4 +13,4 @@ void ConsoleMessageBox::Show(const std::string& text) {
   ReadKey();
 }
 
-}  // namespace tessaron::frontend
+}  // namespace tessaron

@@ -1,4 +1,4 @@
-#include "synth/stress.h"
+#include "synth/stressed_vowel.h"
 
 #include "synth/letter_classes.h"
 
