@@ -62,6 +62,10 @@ function(tessaron_gtest_header)
     add_library(tessaron_gtest_header OBJECT ${PROJECT_SOURCE_DIR}/cmake/gtest_header.cpp)
     target_link_libraries(tessaron_gtest_header PRIVATE GTest::gtest)
     target_compile_options(tessaron_gtest_header PRIVATE -O0)
+    # SDL's compile flags define _REENTRANT, which the C library's headers look at (and,
+    # beside _GNU_SOURCE, ignore): gcc refuses a precompiled header made without a macro
+    # the header reads, so every test binary and the header are compiled with it.
+    target_compile_definitions(tessaron_gtest_header PRIVATE _REENTRANT)
     target_precompile_headers(tessaron_gtest_header PRIVATE <gtest/gtest.h>)
   endif()
 endfunction()
@@ -105,6 +109,7 @@ function(tessaron_tests name)
   # which halves their compile time (GoogleTest's macros make long functions), and all of
   # them read GoogleTest's header from one precompiled copy.
   target_compile_options(${name} PRIVATE -O0)
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
   tessaron_gtest_header()
   target_precompile_headers(${name} REUSE_FROM tessaron_gtest_header)
 
