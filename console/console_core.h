@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +60,7 @@ struct ConsoleCore {
   BrailleKeyboard* braille = nullptr;
   PostedEvents posted;
   WaveDoneHandler wave_done;  // the wave player's block-done handler
+  std::map<int, std::function<void()>> posted_hooks;  // PostedEventHook's, by code
 };
 
 // The current console's state (see Console). Safe from any thread while that console

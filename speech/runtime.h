@@ -1,5 +1,6 @@
 // The program's running parts, made in dependency order and connected: the start-up
-// directory (base/startup_directory.h), the console, the engine dispatcher, the native
+// directory (base/startup_directory.h), the console, the Braille display's mirror
+// (braille_display/braille_mirror.h), the engine dispatcher, the native
 // synthesizer, the wave player, speech control and the Braille chord keyboard (installed
 // in the console, sounding through the wave player's tone channel). main() makes one with
 // the real parts; tests make one with test parts (speech/test_runtime.h), so every test
@@ -16,6 +17,8 @@
 #include <memory>
 
 #include "base/startup_directory.h"
+#include "braille_display/braille_display.h"
+#include "braille_display/braille_mirror.h"
 #include "console/braille.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
@@ -33,6 +36,8 @@ struct RuntimeParts {
   // A second output for the Braille keyboard's tones, which sound over speech; null: the
   // tones are silent.
   std::unique_ptr<AudioDevice> tone_audio;
+  // The refreshable Braille display that shows what the user is working on; null: none.
+  std::unique_ptr<BrailleDisplay> braille_display;
 };
 
 class Runtime {
@@ -52,6 +57,7 @@ class Runtime {
   // Members are made in this order and destroyed in the reverse one.
   StartupDirectoryRecord startup_directory_;
   Console console_;
+  BrailleMirror braille_display_;
   EngineDispatcher engines_;
   NativeSynthesizer synthesizer_;
   WavePlayer player_;
