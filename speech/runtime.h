@@ -37,7 +37,7 @@ struct RuntimeParts {
   // tones are silent.
   std::unique_ptr<AudioDevice> tone_audio;
   // The refreshable Braille display that shows what the user is working on; null: none.
-  std::unique_ptr<BrailleDisplay> braille_display;
+  std::unique_ptr<BrailleDisplay> braille_display = nullptr;
 };
 
 class Runtime {

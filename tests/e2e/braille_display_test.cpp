@@ -5,6 +5,7 @@
 // test's user, with no screen driver, no speech and its BrlAPI server on a loopback port
 // without authorisation; the program finds it through BRLAPI_HOST and BRLAPI_AUTH, as any
 // BrlAPI client does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -187,8 +188,12 @@ class Brltty final {
         "-P", dir + "/pid", "-L", dir + "/log", "-l", "info", "-b", "vr", "-d",
         "client:127.0.0.1:" + std::to_string(display_port), "-x", "no", "-s", "no", "-A",
         "host=127.0.0.1:" + std::to_string(api) + ",auth=none"};
+    const std::string messages = dir + "/stderr";
     pid_ = fork();
     if (pid_ == 0) {
+      // Its first messages, before the log file opens, go beside the log.
+      const int fd = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) dup2(fd, 2);
       std::vector<char*> argv;
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -365,7 +370,14 @@ TEST_F(BrailleDisplayTest, ABrlttyStartedLaterIsFoundAndOneThatEndsIsDroppedQuie
   ASSERT_TRUE(WaitForScreen("com as setas o destino")) << Screen();
   Keys({"Enter"});
   ASSERT_NO_FATAL_FAILURE(ToTheEnd());
-  EXPECT_EQ(FileText(dir_ + "/stderr.txt"), "");
+  // Nothing said of it either: nothing on standard error but SDL's notices of its disk
+  // audio driver.
+  std::stringstream errors(FileText(dir_ + "/stderr.txt"));
+  for (std::string line; std::getline(errors, line);) {
+    EXPECT_TRUE(line.find("SDL disk i/o audio driver") != std::string::npos ||
+                line.find("Writing to file [/dev/null]") != std::string::npos)
+        << line;
+  }
 }
 
 }  // namespace
