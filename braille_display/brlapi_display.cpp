@@ -19,6 +19,7 @@
 
 #include "base/cp1252.h"
 #include "braille_display/display_setting.h"
+#include "console/window_id.h"
 
 namespace tessaron {
 namespace {
@@ -76,9 +77,9 @@ class Connection final {
  public:
   ~Connection() { Close(); }
 
-  // Connects, takes the display for the program's terminal and the keys it uses; false
-  // when no usable display answers.
-  bool Open(int* width) {
+  // Connects, takes the display for the program's window (`window`, its X11 id) or, with
+  // 0, its terminal, and the keys it uses; false when no usable display answers.
+  bool Open(uint32_t window, int* width) {
     storage_ = std::make_unique<unsigned char[]>(brlapi_getHandleSize());
     handle_ = reinterpret_cast<brlapi_handle_t*>(storage_.get());
     if (brlapi__openConnection(handle_, nullptr, nullptr) == BRLAPI_INVALID_FILE_DESCRIPTOR) {
@@ -88,11 +89,8 @@ class Connection final {
     }
     brlapi__setExceptionHandler(handle_, IgnoreException);
     unsigned int columns = 0, rows = 0;
-    // The terminal the program runs in; where that cannot be told (a terminal that is no
-    // virtual console and names no window), the place the session's environment gives.
     if (brlapi__getDisplaySize(handle_, &columns, &rows) < 0 || columns == 0 ||
-        (brlapi__enterTtyMode(handle_, BRLAPI_TTY_DEFAULT, "") < 0 &&
-         brlapi__enterTtyModeWithPath(handle_, nullptr, 0, "") < 0)) {
+        !EnterTtyMode(window)) {
       Close();
       return false;
     }
@@ -108,6 +106,19 @@ class Connection final {
     }
     *width = static_cast<int>(columns);
     return true;
+  }
+
+  // The window under the X session's place (BrlAPI puts WINDOWPATH before it), as the
+  // focus teller of the session (xbrlapi) names windows. Else the terminal the program runs
+  // in; where that cannot be told (a terminal that is no virtual console and names no
+  // window), the place the session's environment gives.
+  bool EnterTtyMode(uint32_t window) {
+    if (window != 0) {
+      const int path[] = {static_cast<int>(window)};
+      return brlapi__enterTtyModeWithPath(handle_, path, 1, "") >= 0;
+    }
+    return brlapi__enterTtyMode(handle_, BRLAPI_TTY_DEFAULT, "") >= 0 ||
+           brlapi__enterTtyModeWithPath(handle_, nullptr, 0, "") >= 0;
   }
 
   int fd() const { return handle_ ? brlapi__getFileDescriptor(handle_) : -1; }
@@ -193,6 +204,7 @@ void Run(std::shared_ptr<Shared> s) {
 
   Connection connection;
   bool connected = false;
+  uint32_t window = 0;  // the window the display was taken for
   for (;;) {
     std::string cells;
     int cursor_cell = 0;
@@ -207,9 +219,17 @@ void Run(std::shared_ptr<Shared> s) {
         cursor_cell = s->cursor_cell;
       }
     }
+    // The program's window opened (or closed) since the display was taken: taken again for
+    // where the program is now.
+    if (connected && ConsoleWindowId() != window) {
+      connection.Close();
+      connected = false;
+      Send(*s, BrailleEvent{BrailleEvent::Kind::kLost, 0, {}});
+    }
     if (!connected) {
       int width = 0;
-      if (!connection.Open(&width)) {
+      window = ConsoleWindowId();
+      if (!connection.Open(window, &width)) {
         Wait(*s, -1, kRetryMs);
         continue;
       }

@@ -1,8 +1,9 @@
 // The Braille display BRLTTY drives, through BrlAPI. The program takes it for its own
+// window (console/window_id.h), taken again when the window opens or closes, or for its
 // terminal (the virtual console, or the terminal window WINDOWID names) or, where that
-// cannot be told, for the place the environment gives (WINDOWPATH, XDG_VTNR), and gives
-// it back when the user is elsewhere, as BRLTTY decides. Of the display's keys it takes
-// panning and routing; the others keep working the screen reader.
+// cannot be told, for the place the environment gives (WINDOWPATH, XDG_VTNR); BRLTTY
+// gives it back to the screen reader while the user is elsewhere. Of the display's keys
+// the program takes panning and routing; the others keep working the screen reader.
 //
 // All BrlAPI calls run on a thread of the display's own: it connects in the background
 // (the program's start never waits for it), tries again every few seconds while no

@@ -244,11 +244,17 @@ class BrailleDisplayTest : public ::testing::Test {
     brltty_ = std::make_unique<Brltty>(dir_ + "/brltty", display_.port(), api_);
     ASSERT_TRUE(WaitUntil([&] { return display_.connected(); })) << FileText(dir_ + "/brltty/log");
   }
-  // The program in an 80 x 25 tmux session, BrlAPI pointed at the test's BRLTTY.
-  void StartProgram() {
+  // The program in an 80 x 25 tmux session, BrlAPI pointed at the test's BRLTTY; in the
+  // window when `x_display` names an X server.
+  void StartProgram(const std::string& x_display = "") {
     std::ofstream script(dir_ + "/run.sh");
-    script << "unset DISPLAY WAYLAND_DISPLAY WINDOWID WINDOWPATH XDG_VTNR\n"
-           << "export XDG_CONFIG_HOME='" << dir_ << "/xdg' TESSARON_DATA_ROOT='" << DataRoot()
+    script << "unset DISPLAY WAYLAND_DISPLAY WINDOWID WINDOWPATH XDG_VTNR\n";
+    // In the window, SDL opens D-Bus, whose library keeps allocations to the process's end:
+    // the sanitizer build's leak check is left to the runs without a window.
+    if (!x_display.empty()) {
+      script << "export DISPLAY=" << x_display << " ASAN_OPTIONS=detect_leaks=0\n";
+    }
+    script << "export XDG_CONFIG_HOME='" << dir_ << "/xdg' TESSARON_DATA_ROOT='" << DataRoot()
            << "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=1"
            << " BRLAPI_HOST=127.0.0.1:" << api_ << " BRLAPI_AUTH=none\n'"
            << TESSARON_PROGRAM_BINARY << "' 2>stderr.txt\necho $? > exit.txt\n";
@@ -378,6 +384,34 @@ TEST_F(BrailleDisplayTest, ABrlttyStartedLaterIsFoundAndOneThatEndsIsDroppedQuie
                 line.find("Writing to file [/dev/null]") != std::string::npos)
         << line;
   }
+}
+
+// In its own window the program takes the display for that window (taken again once the
+// window is open, by the window's X11 id): the display shows what the window shows. Which
+// window has the focus is for an X session's focus teller to tell BRLTTY; without a screen
+// driver BRLTTY gives the display to the program's window whatever it is told.
+TEST_F(BrailleDisplayTest, InItsWindowTheProgramShowsOnTheDisplayToo) {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (FindProgram(tool).empty()) GTEST_FAIL() << tool << " is not installed";
+  }
+  Xvfb xvfb;
+  std::string error;
+  ASSERT_TRUE(xvfb.Start(&error)) << error;
+  ASSERT_NO_FATAL_FAILURE(StartBrltty());
+  ASSERT_NO_FATAL_FAILURE(StartProgram(xvfb.display()));
+  auto xdotool = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"xdotool"});
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    const int status = RunProgram(args);
+    unsetenv("DISPLAY");
+    return status;
+  };
+  ASSERT_TRUE(WaitUntil([&] {
+    return xdotool({"search", "--onlyvisible", "--name", "Tessaron", "windowfocus"}) == 0;
+  })) << FileText(dir_ + "/stderr.txt");
+  ASSERT_TRUE(WaitForDisplay("Ingl\xc3\xaas")) << display_.Text();
+  ASSERT_EQ(xdotool({"key", "Down"}), 0);
+  EXPECT_TRUE(WaitForDisplay("Portugu\xc3\xaas")) << display_.Text();
 }
 
 }  // namespace
