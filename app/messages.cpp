@@ -115,8 +115,8 @@ void SayMessage(std::string_view key, int count) {
   WriteString(text);
   for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) WriteString("\r\n");
   if (count < 0) return;
-  ShowSpokenOnBraille(text);  // also when a recording says it
   MessageVoice& message_voice = Current<MessageVoice>::Required("message voice");
+  ShowSpokenOnBraille(text);  // also when a recording says it
   if (message_voice.RecordingExists(key)) {
     message_voice.PlaySoundFile(key);
   } else {
