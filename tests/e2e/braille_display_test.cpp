@@ -223,7 +223,7 @@ class BrailleDisplayTest : public ::testing::Test {
     if (FindProgram("tmux").empty()) GTEST_FAIL() << "tmux is not installed";
     const std::string config = DataRoot() + "/KORVAL.INI";
     if (!std::filesystem::exists(config)) {
-      GTEST_SKIP() << "no installation data under " << DataRoot() << " (target voice_data)";
+      GTEST_FAIL() << "no installation data under " << DataRoot() << " (target voice_data)";
     }
     char dir[] = "/tmp/braille_display_test.XXXXXX";
     dir_ = mkdtemp(dir);
