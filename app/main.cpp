@@ -12,6 +12,7 @@
 #include "app/first_run.h"
 #include "app/program.h"
 #include "app/program_runtime.h"
+#include "braille_display/brlapi_display.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
@@ -43,8 +44,10 @@ int main(int argc, char** argv) {
   const ConfigSetUp config = SetUpConfiguration(&config_file);
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
-  ProgramRuntime runtime(RuntimeParts{
-      .console = {}, .audio = MakeSdlAudioDevice(), .tone_audio = MakeSdlAudioDevice()});
+  ProgramRuntime runtime(RuntimeParts{.console = {},
+                                      .audio = MakeSdlAudioDevice(),
+                                      .tone_audio = MakeSdlAudioDevice(),
+                                      .braille_display = MakeBrlapiDisplay()});
   BindStandardStreams();
   InstallSystemEngines({.sound = &runtime.speech().player(),
                         .ondina_messages = std::make_unique<ConsoleMessageBox>(),

@@ -5,6 +5,7 @@
 
 #include "base/pcm_format.h"
 #include "base/wave_header.h"
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
@@ -108,6 +109,7 @@ const std::vector<uint8_t>& UntranslatedWordSound() {
 }
 
 void SpeakMarkedText(const std::vector<TextRun>& runs) {
+  ShowSpokenOnBraille(UnmarkedText(runs));  // whole, though it is heard in pieces
   for (const TextRun& run : runs) {
     if (KeyPressed()) return;
     if (run.untranslated) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "braille_display/focus.h"
 #include "console/console.h"
 
 namespace tessaron {
@@ -115,6 +116,7 @@ void SayMessage(std::string_view key, int count) {
   for (int64_t i = std::abs(static_cast<int64_t>(count)); i > 0; --i) WriteString("\r\n");
   if (count < 0) return;
   MessageVoice& message_voice = Current<MessageVoice>::Required("message voice");
+  ShowSpokenOnBraille(text);  // also when a recording says it
   if (message_voice.RecordingExists(key)) {
     message_voice.PlaySoundFile(key);
   } else {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/cp1252.h"
+#include "braille_display/braille_mirror.h"
+#include "braille_display/fake_display.h"
 #include "console/console.h"
 #include "console/headless.h"
 
@@ -124,6 +126,7 @@ class SayMessageTest : public ::testing::Test {
  protected:
   SayMessageTest() : held_(std::make_unique<MessageVoiceScope>(&voice_)) {}
   HeadlessConsole console_;
+  BrailleMirror braille_{nullptr};  // a message heard is shown there too
   RecordingVoice voice_;
   std::unique_ptr<MessageVoiceScope> held_;
 };
@@ -167,6 +170,22 @@ TEST_F(SayMessageTest, RecordingIsLookedUpOnEveryCall) {
   EXPECT_EQ(voice_.heard,
             (std::vector<std::string>{"say Fim do Tessaron", "play TRFIM", "say Fim do Tessaron"}));
   EXPECT_EQ(console_.ScreenText(), "Fim do TessaronFim do TessaronFim do Tessaron");
+}
+
+// A message heard is on the Braille display, whole, also when its recording says it; one
+// only written is not.
+TEST_F(SayMessageTest, AMessageHeardIsShownOnTheBrailleDisplay) {
+  auto* display = new FakeBrailleDisplay;
+  BrailleMirror braille{std::unique_ptr<BrailleDisplay>(display)};
+  display->Connect(16);
+  PumpMessages();
+  voice_.recordings = {"TRFIM"};
+  SayMessage("TRFIM", 1);
+  EXPECT_EQ(display->Cells(), "Fim do Tessaron ");
+  SayMessage("TRTECFRA", -1);
+  EXPECT_EQ(display->Cells(), "Fim do Tessaron ");
+  SayMessage("TRTECFRA", 0);
+  EXPECT_EQ(display->Cells(), "Tecle a frase:  ");
 }
 
 TEST_F(SayMessageTest, UnknownKeyIsSaidLikeAnyMessage) {

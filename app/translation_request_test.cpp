@@ -7,6 +7,7 @@
 #include "app/translation_response.h"
 #include "base/cp1252.h"
 #include "base/temporary_config.h"
+#include "braille_display/braille_mirror.h"
 #include "console/headless.h"
 #include "net/loopback.h"
 #include "net/socket.h"
@@ -117,6 +118,7 @@ class SpokenTexts : public MessageVoice {
 
 TEST(NoConnectionTest, SaysSoAndLeavesTheStatus) {
   HeadlessConsole console;
+  BrailleMirror braille(nullptr);
   SocketLayer sockets;
   SpokenTexts voice;
   MessageVoiceScope held(&voice);

@@ -72,5 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "apertium, apertium-eng-spa, apertium-es-pt, apertium-fr-es, apertium-spa-ita, cg3, espeak-ng-data, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")
+# libbrlapi comes from dpkg-shlibdeps; BRLTTY, which drives the Braille display, is the
+# user's choice.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "brltty")
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_private_libraries.cmake)
 include(CPack)

@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "console/clock.h"
 #include "console/console_core.h"
+#include "console/window_id.h"
 
 namespace tessaron {
 namespace {
@@ -98,6 +99,15 @@ void CloseSurface(ConsoleCore& c) {
 }
 
 Clock& GetClock() { return *Core().clock; }
+
+uint32_t ConsoleWindowId() {
+  const ConsoleCore* c = Current<ConsoleCore>::Get();
+  return c == nullptr ? 0 : c->window_id.load();
+}
+
+void SetConsoleWindowId(uint32_t id) {
+  if (ConsoleCore* c = Current<ConsoleCore>::Get()) c->window_id = id;
+}
 
 void InitConsole() {
   ConsoleCore& c = Core();

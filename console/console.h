@@ -116,6 +116,9 @@ bool TakeEscapeKey();
 // selection with Shift or give Alt a second meaning need to know.
 bool ShiftKeyHeld();
 bool AltKeyHeld();
+// A key from a device other than the keyboard (a Braille display's routing key): 0 and
+// `code`, as a function key, behind the keys already queued. False when the queue is full.
+bool QueueExtendedKey(unsigned char code);
 // One echoed line into buffer, ending in CR LF; returns its length (at most capacity).
 uint16_t ReadBuf(char* buffer, uint16_t capacity);
 
@@ -127,6 +130,9 @@ void WaitMessage();   // blocks until at least one event is pending
 void PumpMessages();  // serves every pending event
 void Delay(uint16_t ms);
 void PostEvent(int code);  // thread-safe
+// What the main thread does when it serves a PostEvent of `code`: for a device whose own
+// thread reports to the main thread (the Braille display). An empty handler removes it.
+void PostedEventHook(int code, std::function<void()> handler);
 // The block-done handler of wave playback; PostWaveDone (thread-safe, called by the audio
 // device) makes the main thread call it with both parameters the next time events are served.
 using WaveDoneHandler = std::function<void(uintptr_t param1, uintptr_t param2)>;

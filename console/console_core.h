@@ -4,9 +4,11 @@
 #ifndef TESSARON_CONSOLE_CONSOLE_CORE_H_
 #define TESSARON_CONSOLE_CONSOLE_CORE_H_
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,6 +61,8 @@ struct ConsoleCore {
   BrailleKeyboard* braille = nullptr;
   PostedEvents posted;
   WaveDoneHandler wave_done;  // the wave player's block-done handler
+  std::map<int, std::function<void()>> posted_hooks;  // PostedEventHook's, by code
+  std::atomic<uint32_t> window_id{0};  // console/window_id.h
 };
 
 // The current console's state (see Console). Safe from any thread while that console

@@ -65,13 +65,27 @@ void ServePosted() {
       event = q.events.front();
       q.events.pop_front();
     }
-    if (event.wave_done && c.wave_done) c.wave_done(event.param1, event.param2);
+    if (event.wave_done) {
+      if (c.wave_done) c.wave_done(event.param1, event.param2);
+    } else if (auto hook = c.posted_hooks.find(event.code); hook != c.posted_hooks.end()) {
+      const std::function<void()> handler = hook->second;  // it may change the hooks
+      handler();
+    }
   }
 }
 
 void PostEvent(int code) { Post({false, code, 0, 0}); }
 
 void PostWaveDone(uintptr_t param1, uintptr_t param2) { Post({true, 0, param1, param2}); }
+
+void PostedEventHook(int code, std::function<void()> handler) {
+  ConsoleCore& c = Core();
+  if (handler) {
+    c.posted_hooks[code] = std::move(handler);
+  } else {
+    c.posted_hooks.erase(code);
+  }
+}
 
 void WaveDoneHook(WaveDoneHandler handler) { Core().wave_done = std::move(handler); }
 

@@ -49,6 +49,37 @@ TEST_F(ConsoleEventsTest, APostFromAnotherThreadWakesAWait) {
   EXPECT_EQ(served, 1);
 }
 
+// A device's thread posts its own code; the main thread runs that code's handler as it
+// serves events, other codes leave it alone, and a removed handler runs no more. Keys the
+// device makes join the queue behind the typed ones.
+TEST_F(ConsoleEventsTest, APostedCodesHandlerRunsOnTheMainThreadAndItsKeysQueueInTurn) {
+  constexpr int kDevice = 4321;
+  int served = 0;
+  std::thread::id ran_on;
+  PostedEventHook(kDevice, [&] {
+    ++served;
+    ran_on = std::this_thread::get_id();
+    EXPECT_TRUE(QueueExtendedKey(200));
+  });
+  console_.TypeTextNow("a");
+  std::thread device([] {
+    PostEvent(kSpeechWakeUp);
+    PostEvent(kDevice);
+  });
+  device.join();
+  EXPECT_EQ(served, 0) << "handlers run only when events are served";
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(served, 1);
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ReadKey(), 200);
+  PostedEventHook(kDevice, {});
+  PostEvent(kDevice);
+  PumpMessages();
+  EXPECT_EQ(served, 1);
+  EXPECT_FALSE(KeyPressed());
+}
+
 TEST_F(ConsoleEventsTest, WaitMessageRunsTheNextAlarmBeforeScriptedKeys) {
   // A fake audio device: each block finishes 100 ms after it starts, until three are done.
   int blocks = 0;

@@ -166,6 +166,8 @@ void InstallBrailleKeyboard(BrailleKeyboard* keyboard) { Core().braille = keyboa
 
 bool QueueBrailleChar(unsigned char ch) { return Core().keys.PushBraille(ch); }
 
+bool QueueExtendedKey(unsigned char code) { return Core().keys.PushExtended(code); }
+
 bool ReportKeyReleases(bool on) {
   ConsoleCore& c = Core();
   return c.surface != nullptr && c.surface->ReportKeyReleases(on);

@@ -15,6 +15,7 @@
 #include "console/backend.h"
 #include "console/sdl_font.h"
 #include "console/sdl_keys.h"
+#include "console/window_id.h"
 
 // Last: the X11 headers behind it define macros (None, Bool, Status) that nothing above may see.
 #include <SDL_syswm.h>
@@ -66,6 +67,8 @@ class SdlBackend final : public Backend {
   void ScrolledUp() override;
 
   void Beep() override;
+  // The window's X11 id, 0 on another window system.
+  uint32_t X11WindowId() const;
   void SetTitle(std::string_view title) override {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, Cp1252ToUtf8(title).c_str());
   }
@@ -228,6 +231,7 @@ bool SdlBackend::Open(const DisplaySettings& settings, std::string_view title,
   key_mods_ = 0;
   RepaintTexture();
   SDL_ShowWindow(window_);
+  SetConsoleWindowId(X11WindowId());
   focused_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   SDL_StartTextInput();
   Present();
@@ -235,7 +239,10 @@ bool SdlBackend::Open(const DisplaySettings& settings, std::string_view title,
 }
 
 void SdlBackend::Close() {
-  if (window_ != nullptr) SDL_StopTextInput();
+  if (window_ != nullptr) {
+    SDL_StopTextInput();
+    SetConsoleWindowId(0);
+  }
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -455,6 +462,17 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
     default:
       break;
   }
+}
+
+uint32_t SdlBackend::X11WindowId() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    return static_cast<uint32_t>(info.info.x11.window);
+  }
+#endif
+  return 0;
 }
 
 void SdlBackend::Beep() {

@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "braille_display/braille_mirror.h"
+#include "braille_display/fake_display.h"
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/fake_file_system.h"
 #include "console_ui/file_names.h"
@@ -58,6 +61,29 @@ class FileChooserTest : public WidgetTest {
   FakeFileSystem fs_;
   std::unique_ptr<FileSystemScope> held_;  // between SetUp and TearDown
 };
+
+// On a Braille display: the name selected in the list (shown as it is spoken), and the last
+// text spoken again once the list is closed.
+TEST_F(FileChooserTest, TheBrailleDisplayShowsTheNameSelected) {
+  auto* display = new FakeBrailleDisplay;
+  BrailleMirror mirror{std::unique_ptr<BrailleDisplay>(display)};
+  display->Connect(12);
+  ShowSpokenOnBraille("Qual arquivo");
+  std::string first, second;
+  constexpr int64_t kHour = 3'600'000;
+  console_.clock().AddAlarm(Now() + kHour, [&] {
+    first = display->Cells();
+    console_.PressKeyNow(kVkDown);
+  });
+  console_.clock().AddAlarm(Now() + 2 * kHour, [&] {
+    second = display->Cells();
+    console_.PressKeyNow(kVkEnter);
+  });
+  EXPECT_EQ(Browse("*.txt", {}), "\xC3\xA1gua.txt");
+  EXPECT_EQ(first, "a.txt       ");
+  EXPECT_EQ(second, "\xE1gua.txt    ");
+  EXPECT_EQ(display->Cells(), "Qual arquivo");
+}
 
 TEST_F(FileChooserTest, KeysOfTheList) {
   // Sorted by key: a.txt, água.txt (á sorts as A, and "." before "G"), b.txt, rede.txt,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/widget_keys.h"
 #include "speech/routing.h"
@@ -95,6 +96,7 @@ class FileList {
     DrawEntry(current_, true);
     GotoXY(box_.left, box_.top + current_ - first_);
     const TMySearchRec& e = entries_[current_];
+    braille_.Show(e.name, 0);
     if (k.IsExtended(key::kRight)) {
       SpellText(e.name);
     } else if (k.IsExtended(key::kLeft)) {
@@ -216,6 +218,7 @@ class FileList {
   int first_ = 0;
   int current_ = 0;
   unsigned char search_char_ = 0;
+  BrailleFocus braille_{false};
 };
 
 }  // namespace

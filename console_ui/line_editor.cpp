@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/edit_field.h"
 #include "console_ui/screen_review.h"
@@ -131,6 +132,11 @@ class LineEditor {
     }
     ClrEol();
     GotoXY(column_ + cursor - first_, row_);
+    // The whole field on the Braille display, as far as its text or the cursor goes.
+    const std::string text = field_.Trimmed();
+    braille_.Show(std::string_view(field_.text()).substr(
+                      0, std::max(text.size(), static_cast<size_t>(cursor - 1))),
+                  cursor);
   }
 
   void End() {
@@ -193,6 +199,15 @@ class LineEditor {
   }
 
   void Move(bool moved) { moved ? PlayClick() : PlayBuzz(); }
+
+  // A routing key of the Braille display: the cursor goes to the cell's character, which is
+  // said as a move onto it would say it.
+  void RouteCursor() {
+    const int position = braille_.TakeRoute();
+    if (position == 0) return;
+    field_.set_cursor(position);
+    SpeakLetter(field_.At(field_.cursor()));
+  }
 
   void DeleteWord() {
     const int cursor = field_.cursor();
@@ -382,6 +397,9 @@ class LineEditor {
       case key::kShiftInsert:
         Paste();
         return false;
+      case kBrailleRouteKey:
+        RouteCursor();
+        return false;
     }
     // Ctrl+Alt+digit is ignored; any other function or navigation key ends the editing.
     return !(ek.key.code >= 120 && ek.key.code <= 129);
@@ -460,6 +478,7 @@ class LineEditor {
   int first_ = 1;
   int sel_start_ = 0, sel_end_ = 0;
   bool first_key_ = true;
+  BrailleFocus braille_{true};
 };
 
 }  // namespace

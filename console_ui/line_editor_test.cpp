@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "braille_display/braille_mirror.h"
+#include "braille_display/fake_display.h"
 #include "console/console.h"
 #include "console/terminal_keys.h"
 #include "console_ui/edit_field.h"
@@ -545,6 +547,35 @@ TEST(EditFieldTest, WordRules) {
   }
   EditField big(std::string(5000, 'y'), 9999);
   EXPECT_EQ(big.length(), kMaxFieldLength);
+}
+
+// On a Braille display of 8 cells: the field with the cursor as the user types, and a
+// routing key that moves the cursor to its cell, which is said; typing goes on there.
+TEST_F(LineEditorTest, TheBrailleDisplayShowsTheFieldAndARoutingKeyMovesTheCursor) {
+  auto* display = new FakeBrailleDisplay;
+  BrailleMirror mirror{std::unique_ptr<BrailleDisplay>(display)};
+  display->Connect(8);
+  std::string typed_cells, routed_cells;
+  Names heard_at_route;
+  constexpr int64_t kHour = 3'600'000;
+  // Each step when the editor waits for a key with nothing else to do.
+  console_.clock().AddAlarm(Now() + kHour, [&] { console_.TypeTextNow("a casa"); });
+  console_.clock().AddAlarm(Now() + 2 * kHour, [&] {
+    typed_cells = display->Cells();
+    Forget();
+    display->Press({BrailleKey::Kind::kRoute, 2});
+  });
+  console_.clock().AddAlarm(Now() + 3 * kHour, [&] {
+    routed_cells = display->Cells();
+    heard_at_route = Heard();
+    console_.TypeTextNow("x\r");
+  });
+  std::string text;
+  EXPECT_EQ(ReadLineSpoken(&text, 1, 5, 255), 13);
+  EXPECT_EQ(typed_cells, "a casa[ ] ");
+  EXPECT_EQ(routed_cells, "a [c]asa  ");
+  EXPECT_EQ(heard_at_route, Names({L('c')}));
+  EXPECT_EQ(text, "a xcasa");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/saved_area.h"
 #include "console_ui/widget_state.h"
@@ -143,6 +144,7 @@ int ChooseOption() {
   // The box is drawn, moved over and put back on the screen; a reader of plain lines gets
   // the options once, then each option the selection reaches.
   const ScreenOnly drawing;
+  BrailleFocus braille(false);
   ListOptions(m);
   DrawAll(m);
   int i = 1;
@@ -190,6 +192,7 @@ int ChooseOption() {
       shown = i;
       GotoXY(m.left, m.top + i - m.first);
       if (!opening) WriteStreamText(m.options[i - 1].Text + "\r\n");
+      braille.Show(m.options[i - 1].Text, 0);
       Announce(m.options[i - 1], k);
     }
     if (ended) break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/review_reader.h"
 #include "console_ui/speech_mode.h"
@@ -38,6 +39,7 @@ class Review {
   void Run() {
     for (;;) {
       GotoXY(column_, row_);
+      ShowOnBraille();
       WidgetKey k = ReadWidgetKey();
       if (k.Is(key::kEsc)) return;
       Handle(k);
@@ -55,6 +57,14 @@ class Review {
   static void Correct(int* value, int to) {
     *value = to;
     PlayBuzz();  // also throws away the keys typed ahead
+  }
+
+  // The reviewed row on the Braille display, as far as its text or the review cursor goes.
+  void ShowOnBraille() {
+    std::string line;
+    const int length = std::max(AfterLastNonBlank(row_), std::min(column_, kScreenColumns + 1)) - 1;
+    for (int c = 1; c <= length; ++c) line += static_cast<char>(CharAt(c, row_));
+    braille_.Show(line, std::clamp(column_, 1, kScreenColumns + 1));
   }
 
   void ReadRow() { ReadRange(row_, 1, row_, kScreenColumns, true); }
@@ -141,6 +151,14 @@ class Review {
         break;
       case key::kF6:
         GoTo();
+        break;
+      case kBrailleRouteKey:
+        // A routing key of the Braille display: the review cursor goes to the cell's
+        // character and says it.
+        if (const int column = braille_.TakeRoute(); column != 0) {
+          column_ = column;
+          SpeakLetter(CharAt(column_, row_));
+        }
         break;
       default:
         InvalidKey();
@@ -327,6 +345,7 @@ class Review {
   }
 
   int row_, column_;
+  BrailleFocus braille_{true};
 };
 
 }  // namespace

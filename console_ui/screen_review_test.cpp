@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "braille_display/braille_mirror.h"
+#include "braille_display/fake_display.h"
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/widget_testing.h"
 
@@ -64,6 +68,32 @@ class ScreenReviewTest : public WidgetTest {
 TEST_F(ScreenReviewTest, EnteringSaysNothingButTheBuzz) {
   EXPECT_EQ(Review(5, 3, {}), Names{});
   EXPECT_EQ(Review(5, 3, {Text(" ")}), Names({"say " + Padded("abc  def ghi"), "click"}));
+}
+
+// On a Braille display of 6 cells: the reviewed row with the review cursor; a routing key
+// moves the review cursor to its cell and says the character there.
+TEST_F(ScreenReviewTest, TheBrailleDisplayShowsTheRowAndARoutingKeyMovesTheReviewCursor) {
+  auto* display = new FakeBrailleDisplay;
+  BrailleMirror mirror{std::unique_ptr<BrailleDisplay>(display)};
+  display->Connect(6);
+  ShowSpokenOnBraille("Tecle a frase:");
+  std::string entered_cells, routed_cells;
+  constexpr int64_t kHour = 3'600'000;
+  console_.clock().AddAlarm(Now() + kHour, [&] {
+    entered_cells = display->Cells();
+    display->Press({BrailleKey::Kind::kRoute, 5});
+  });
+  console_.clock().AddAlarm(Now() + 2 * kHour, [&] {
+    routed_cells = display->Cells();
+    console_.TypeTextNow("\x0b");  // Ctrl+K: where the review cursor is
+  });
+  console_.PressKeyAt(Now() + 3 * kHour, kVkEscape);
+  GotoXY(1, 3);
+  ReviewScreen();
+  EXPECT_EQ(entered_cells, "[a]bc  d");
+  EXPECT_EQ(routed_cells, "abc  [d]");
+  EXPECT_EQ(Heard(), Names({"buzz", L('d'), "say 3 6", "buzz", "buzz"}));
+  EXPECT_EQ(display->Cells(), "Tecle ");  // the review gave the display back
 }
 
 TEST_F(ScreenReviewTest, MovesAndTheirSounds) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "braille_display/braille_mirror.h"
+#include "braille_display/fake_display.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
 #include "engines/scripted_adapter.h"
@@ -203,6 +205,21 @@ TEST_F(RoutingTest, WriteSpokenShowsAndSpeaks) {
   WriteSpoken("x");
   EXPECT_EQ(console_.ScreenText(), "Total: 42\nx");
   EXPECT_EQ(Heard(), Names({"_58", "_quarent", "_e", "_dois"}));
+}
+
+// What is said is on the Braille display, and stays there when a key silences it: the user
+// reads on what the speech did not finish.
+TEST_F(RoutingTest, WhatIsSpokenStaysOnTheBrailleDisplayWhenAKeySilencesIt) {
+  auto* display = new FakeBrailleDisplay;
+  BrailleMirror mirror{std::unique_ptr<BrailleDisplay>(display)};
+  display->Connect(24);
+  PumpMessages();
+  ForgetHeard();
+  console_.PressKeyAt(Now() + 30, kVkEscape);
+  WriteLnSpoken("1 2 3 4 5 6 7 8 9");
+  EXPECT_EQ(Heard(), Names({"_um", "_dois"}));
+  EXPECT_EQ(ReadKey(), 27);
+  EXPECT_EQ(display->Cells(), "1 2 3 4 5 6 7 8 9       ");
 }
 
 TEST_F(RoutingTest, ReadKeyEchoSpeaksTheKey) {

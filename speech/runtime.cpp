@@ -6,6 +6,7 @@ namespace tessaron {
 
 Runtime::Runtime(RuntimeParts parts)
     : console_(std::move(parts.console)),
+      braille_display_(std::move(parts.braille_display)),
       player_(std::move(parts.audio), std::move(parts.tone_audio)),
       speech_(synthesizer_, player_, engines_) {
   InstallBrailleKeyboard(&braille_);

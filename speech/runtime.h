@@ -1,6 +1,7 @@
 // The program's running parts, made in dependency order and connected: the start-up
-// directory (base/startup_directory.h), the console, the wave player, the engine
-// dispatcher, the native synthesizer, speech control and the Braille chord keyboard (installed
+// directory (base/startup_directory.h), the console, the Braille display's mirror
+// (braille_display/braille_mirror.h), the wave player, the engine dispatcher, the native
+// synthesizer, speech control and the Braille chord keyboard (installed
 // in the console, sounding through the wave player's tone channel). main() makes one with
 // the real parts; tests make one with test parts (speech/test_runtime.h), so every test
 // starts from fresh state and leaves none behind:
@@ -17,6 +18,8 @@
 #include <memory>
 
 #include "base/startup_directory.h"
+#include "braille_display/braille_display.h"
+#include "braille_display/braille_mirror.h"
 #include "console/braille.h"
 #include "console/console.h"
 #include "engines/dispatcher.h"
@@ -34,6 +37,8 @@ struct RuntimeParts {
   // A second output for the Braille keyboard's tones, which sound over speech; null: the
   // tones are silent.
   std::unique_ptr<AudioDevice> tone_audio;
+  // The refreshable Braille display that shows what the user is working on; null: none.
+  std::unique_ptr<BrailleDisplay> braille_display = nullptr;
 };
 
 class Runtime {
@@ -53,6 +58,7 @@ class Runtime {
   // Members are made in this order and destroyed in the reverse one.
   StartupDirectoryRecord startup_directory_;
   Console console_;
+  BrailleMirror braille_display_;
   // Before the engines: the adapters installed in them play through it (base/pcm_output.h).
   WavePlayer player_;
   EngineDispatcher engines_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "braille_display/focus.h"
 #include "console/console.h"
 #include "speech/numbers.h"
 #include "speech/routing.h"
@@ -16,6 +17,7 @@ constexpr unsigned char kF8 = 66;
 
 void WriteSpoken(std::string_view text) {
   WriteString(text);
+  ShowSpokenOnBraille(text);
   SpeakText(text);
 }
 
