@@ -1,7 +1,10 @@
 # Shared build rules: warnings, sanitizers, and helpers that every subsystem folder uses
 # to declare its tests, benchmarks and fuzz targets the same way.
 
-add_compile_options(-Wall -Wextra)
+# -Wshadow: a name that hides another is a misreading waiting to happen. -Wmissing-declarations
+# (gcc): a function other files can call is declared in a header, or it belongs in an
+# anonymous namespace.
+add_compile_options(-Wall -Wextra -Wshadow -Wmissing-declarations)
 if(TESSARON_WERROR)
   add_compile_options(-Werror)
 endif()

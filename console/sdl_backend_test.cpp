@@ -28,6 +28,7 @@
 
 // SDL's video start asks the session bus for an input method; libdbus keeps a buffer from
 // that attempt that it frees only at its own shutdown, which SDL leaves to SDL_Quit.
+extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace tessaron {

@@ -17,7 +17,7 @@ struct Words {
 };
 
 const Words& W() {
-  static const Words w = [] {
+  static const Words words = [] {
     Words w;
     auto fill = [](std::array<std::string, 10>& a, std::array<const char*, 10> utf8) {
       for (size_t i = 0; i < 10; ++i) a[i] = Utf8ToCp1252(utf8[i]);
@@ -46,7 +46,7 @@ const Words& W() {
     }
     return w;
   }();
-  return w;
+  return words;
 }
 
 

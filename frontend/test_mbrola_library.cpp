@@ -4,6 +4,9 @@
 //   write_MBR: keeps the line; a line starting with "?" is an error (5) unless no-error is
 //   on; read_MBR: the kept line's bytes as samples, once; reset_MBR: forgets line and error.
 // Built with TEST_MBROLA_WITHOUT_APPENDF0 it lacks appendf0_Phone.
+// The entry points are found by name (dlsym), as in the real library; no header declares them.
+#pragma GCC diagnostic ignored "-Wmissing-declarations"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -224,10 +224,10 @@ void BM_WarmAnswersWhileOtherPairsStartCold(benchmark::State& state) {
     std::mutex mu;
     std::thread client([&] {
       while (phase != 2) {
-        std::string status, body;
+        std::string answer_status, answer_body;
         const int when = phase;
         auto t0 = Clock::now();
-        HttpGet(service.port(), warm, &status, &body);
+        HttpGet(service.port(), warm, &answer_status, &answer_body);
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (phase != when) continue;  // straddles two spells
         std::lock_guard<std::mutex> lock(mu);

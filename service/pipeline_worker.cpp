@@ -135,7 +135,7 @@ void PipelineWorker::Run(std::vector<PipelineJob> first) {
     warm_stages_ = pipeline_.stage_count();
     if (before_start_) before_start_(this, pipeline_.stage_count());
   }
-  auto more = [&](std::vector<std::string_view>* inputs, std::vector<int>* timeouts_ms) {
+  auto more = [&](std::vector<std::string_view>* more_inputs, std::vector<int>* more_timeouts_ms) {
     // Bounded, so that under endless load the pipeline's bookkeeping of one run stays small.
     if (given >= kMaxJobsInOneRun) return;
     std::vector<PipelineJob> jobs;
@@ -144,7 +144,7 @@ void PipelineWorker::Run(std::vector<PipelineJob> first) {
       if (stopping_) return;
       jobs = TakeLocked(held.size(), bytes);
     }
-    add(std::move(jobs), inputs, timeouts_ms);
+    add(std::move(jobs), more_inputs, more_timeouts_ms);
   };
   pipeline_.TranslateMany(
       std::move(inputs), std::move(timeouts_ms),
