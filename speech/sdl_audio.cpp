@@ -10,7 +10,8 @@
 // silence from its next buffer on), and the next Open of the same format resumes it. The
 // output is really closed when another format is opened, when the device goes, and by a
 // thread of its own once it has been quiet for kKeepOpen, so that an idle program does not
-// keep a stream of silence running on the sound server.
+// keep a stream of silence running on the sound server and the next sound, whatever its
+// format, seldom waits for a close.
 #include <SDL.h>
 
 #include <algorithm>
@@ -34,9 +35,12 @@ namespace {
 // 256 samples: about 23 ms at 11 025 Hz, the rate of the program's own sounds.
 constexpr Uint16 kDeviceSamples = 256;
 constexpr int64_t kRetryAfterFailureMs = 30000;
-// How long a paused output stays open for the next sound. Keys come far closer than this
-// while the user works; an idle program lets the output go.
-constexpr std::chrono::seconds kKeepOpen{10};
+// How long a paused output stays open for the next sound: long enough for the sounds that
+// follow one another while the user types (a key silences one sound, its answer starts the
+// next) and a typist's keys, which come a few hundred ms apart. After that the next sound is
+// not imminent and closing costs nobody a wait; an output of another format, which the
+// next sound may well need (the voices of two languages), is then out of its way too.
+constexpr std::chrono::milliseconds kKeepOpen{500};
 
 // Every call into SDL's audio functions from the main thread or a closing thread is made
 // holding this lock, for every device: SDL does not promise that opening one output while
