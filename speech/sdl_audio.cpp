@@ -38,8 +38,9 @@ constexpr int64_t kRetryAfterFailureMs = 30000;
 // How long a paused output stays open for the next sound: long enough for the sounds that
 // follow one another while the user types (a key silences one sound, its answer starts the
 // next) and a typist's keys, which come a few hundred ms apart. After that the next sound is
-// not imminent and closing costs nobody a wait; an output of another format, which the
-// next sound may well need (the voices of two languages), is then out of its way too.
+// seldom imminent, so the close rarely holds one up (it waits for the lock below); and an
+// output of another format, which the next sound may well need (the voices of two
+// languages), is then out of its way.
 constexpr std::chrono::milliseconds kKeepOpen{500};
 
 // Every call into SDL's audio functions from the main thread or a closing thread is made
