@@ -36,12 +36,12 @@ namespace {
 constexpr Uint16 kDeviceSamples = 256;
 constexpr int64_t kRetryAfterFailureMs = 30000;
 // How long a paused output stays open for the next sound: long enough for the sounds that
-// follow one another while the user types (a key silences one sound, its answer starts the
-// next) and a typist's keys, which come a few hundred ms apart. After that the next sound is
-// seldom imminent, so the close rarely holds one up (it waits for the lock below); and an
-// output of another format, which the next sound may well need (the voices of two
-// languages), is then out of its way.
-constexpr std::chrono::milliseconds kKeepOpen{500};
+// follow one another at once (a key silences one sound and its answer starts the next; a
+// message is spoken in pieces). A resumed output plays from its next buffer, up to one
+// buffer later than a fresh one would start, and an output kept for one voice's format
+// makes a sound in the other's wait for its close; so after a quarter of a second, when the
+// next sound is no longer imminent, the output goes.
+constexpr std::chrono::milliseconds kKeepOpen{250};
 
 // Every call into SDL's audio functions from the main thread or a closing thread is made
 // holding this lock, for every device: SDL does not promise that opening one output while
