@@ -908,6 +908,9 @@ TEST_F(TessaronProgramTest, InATerminalTwoPassesToTheScreenAndToAFile) {
   ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
   ASSERT_TRUE(service.running()) << service.first_line();
   WriteConfiguration(service.port());
+  // The farewell is on the screen only while it is spoken, and the screen is looked at every
+  // 100 ms: spoken 23 times too fast it can come and go between two looks.
+  real_time_sound_ = true;
   std::ofstream script(dir_ + "/run.sh");
   script << "unset DISPLAY WAYLAND_DISPLAY\n";
   for (const std::string& var : Environment()) script << "export '" << var << "'\n";
