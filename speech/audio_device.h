@@ -63,6 +63,9 @@ void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
 // The SDL audio backend (speech/sdl_audio.cpp). It opens the default output with the wave's
 // own format and a short device buffer, so silence follows a stop within a few tens of ms.
+// Close leaves that output open and paused for the next sound of the same format, as SDL
+// takes tens of ms to close one; it is really closed after a quarter of a second of quiet,
+// or when a sound of another format needs an output.
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice();
 
 }  // namespace tessaron

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/wave_testing.h"
+#include "console/console.h"
 #include "console/headless.h"
 #include "speech/audio_device.h"
 #include "speech/wave_player.h"
@@ -97,6 +98,70 @@ TEST_F(SdlDiskAudioTest, SixteenBitStereoIsPlayedInItsOwnFormat) {
   }
   const std::vector<uint8_t> out = Captured();
   EXPECT_NE(std::search(out.begin(), out.end(), samples.begin(), samples.end()), out.end());
+}
+
+// Noise that never repeats within a few hundred kilobytes, so a run of it found in the
+// capture can only have come from where it was taken.
+std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
+  std::vector<uint8_t> out(n);
+  for (uint8_t& s : out) s = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  return out;
+}
+
+// A long sound is stopped by a key after its first, short block has played, then a short one
+// plays. Closing an SDL output waits for its thread and two buffers more, so the output
+// stays open between sounds of one format: the capture holds the start of the first sound,
+// silence from the key on (none of what was still queued, not even after the output is
+// resumed), then the second sound. The disk driver starts its file afresh at each opening,
+// so a sound of another format, which needs its own output, is found alone.
+TEST_F(SdlDiskAudioTest, AKeySilencesTheOutputAtOnceAndItStaysOpenForTheNextSoundOfItsFormat) {
+  const PcmFormat kSpeech{11025, 8, 1};
+  static const struct {
+    const char* what;
+    PcmFormat second;
+    bool kept_open;
+  } kCases[] = {
+      {"same format", kSpeech, true},
+      {"sixteen-bit stereo", PcmFormat{22050, 16, 2}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // A short block, then three whole ones: what was queued when the key came plays long
+    // enough that it cannot have slipped out before the key was served.
+    const size_t kShort = 8192;
+    std::vector<uint8_t> first = Noise(kShort + 65534 * 3, 1);
+    first[kShort - 1] = 128;  // as the player ends a block that is not whole
+    const std::vector<uint8_t> second = Noise(4000, 2);
+    {
+      HeadlessConsole console;
+      WavePlayer player(MakeSdlAudioDevice());
+      Pacer pacer(&console.clock());
+      ASSERT_EQ(PlaySamples(first.data(), kShort, kSpeech), 0);
+      ASSERT_EQ(PlaySamples(first.data() + kShort, first.size() - kShort, kSpeech), 0);
+      while (WaveQueuedBlocks() == 4) Delay(1);  // the short block has been handed over
+      console.PressKeyNow(kVkEscape);
+      EXPECT_FALSE(WaveBusy());
+      EXPECT_EQ(ReadKey(), 27);
+      ASSERT_EQ(PlaySamples(second.data(), second.size(), c.second), 0);
+      while (WaveBusy()) WaitMessage();
+    }
+    const std::vector<uint8_t> out = Captured();
+    // The second sound's last sample, made silent by the player, is left out of the search.
+    const auto at = std::search(out.begin(), out.end(), second.begin(), second.end() - 1);
+    ASSERT_NE(at, out.end()) << "the second sound was not played";
+    if (!c.kept_open) {
+      EXPECT_EQ(std::search(out.begin(), at, first.begin(), first.begin() + 1000), at);
+      continue;
+    }
+    auto gap = std::search(out.begin(), at, first.begin(), first.begin() + 1000);
+    ASSERT_TRUE(gap != at) << "the first sound was not played on the output that played the second";
+    size_t heard = 0;  // how much of the first sound was played before the key
+    for (; gap != at && heard < first.size() && *gap == first[heard]; ++gap) ++heard;
+    EXPECT_GE(heard, kShort) << "the short block was not played whole";
+    EXPECT_LT(heard, kShort + 65534) << "what was queued when the key came was played";
+    EXPECT_TRUE(std::all_of(gap, at, [](uint8_t s) { return s == 128; }))
+        << "between the key and the second sound the output was not silent";
+  }
 }
 
 TEST_F(SdlDiskAudioTest, NoOutputAtAllFailsAtOnce) {

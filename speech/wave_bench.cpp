@@ -2,8 +2,11 @@
 // a key arrives, and the time is taken until the wait loop every speaking caller runs
 // (IsSpeaking, then WaitMessage) has reset and closed the device. This is program time on
 // the headless console; what a listener hears adds the SDL device buffer, 256 samples
-// (23.2 ms at 11 025 Hz, 15.5 ms with the fast option).
+// (23.2 ms at 11 025 Hz, 15.5 ms with the fast option). BM_KeyToSilenceOnSdl times the SDL
+// output's own part.
 #include <benchmark/benchmark.h>
+
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +46,34 @@ void BM_KeyToSilence(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyToSilence)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same on the SDL output (its disk driver, writing to /dev/null in real time): what the
+// program spends on silencing the output itself, which the capture device above costs
+// nothing. A key's answer (the next sound, a request) waits for it.
+void BM_KeyToSilenceOnSdl(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  {
+    HeadlessConsole console;
+    WavePlayer player(MakeSdlAudioDevice());
+    const std::vector<uint8_t> samples = Ramp(65534 * 4);
+    for (auto _ : state) {
+      if (PlaySamples(samples.data(), samples.size(), PcmFormat{11025, 8, 1}) != 0) {
+        state.SkipWithError("no SDL output");
+        break;
+      }
+      const auto key_at = std::chrono::steady_clock::now();
+      console.PressKeyNow(kVkEscape);
+      while (WaveBusy()) WaitMessage();
+      const auto silent_at = std::chrono::steady_clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(silent_at - key_at).count());
+      ReadKey();
+    }
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+}
+BENCHMARK(BM_KeyToSilenceOnSdl)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Reading, splitting and queueing a one-second recording (the device finishes at once).
 void BM_PlayWaveFile(benchmark::State& state) {

@@ -243,6 +243,20 @@ class ProgramRun final {
 
 // SDL's disk driver starts its file afresh each time the program opens the sound output,
 // so the file is a FIFO that this reader drains, one opening after another, keeping all.
+// The silence byte of the sound a piece of capture comes from when the piece holds a stretch
+// of silence (0x80 for 8-bit sound, 0x00 for 16-bit), else -1. 64 bytes of either never
+// occur inside the other format's speech.
+int SilenceByte(const char* bytes, size_t n) {
+  size_t run = 0;
+  for (size_t i = 0; i < n; ++i) {
+    run = i > 0 && bytes[i] == bytes[i - 1] ? run + 1 : 1;
+    if (run >= 64 && (bytes[i] == '\x80' || bytes[i] == '\x00')) {
+      return static_cast<unsigned char>(bytes[i]);
+    }
+  }
+  return -1;
+}
+
 class SoundCapture final {
  public:
   explicit SoundCapture(std::string path) : path_(std::move(path)) {
@@ -255,10 +269,17 @@ class SoundCapture final {
           std::lock_guard<std::mutex> lock(mutex_);
           openings_.emplace_back();
         }
+        int silence = -1;  // the silence byte of this opening's sound, once seen
         char buffer[4096];
         for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
           std::lock_guard<std::mutex> lock(mutex_);
           bytes_.append(buffer, static_cast<size_t>(n));
+          // The program keeps its output open between sounds and closes it just as it opens
+          // one for another format, often too fast for this reader to see the pipe without a
+          // writer: a stretch of the other format's silence starts a new opening too.
+          const int now = SilenceByte(buffer, static_cast<size_t>(n));
+          if (now >= 0 && silence >= 0 && now != silence) openings_.emplace_back();
+          if (now >= 0) silence = now;
           openings_.back().append(buffer, static_cast<size_t>(n));
         }
         close(fd);
@@ -875,6 +896,9 @@ TEST_F(TessaronProgramTest, InATerminalTwoPassesToTheScreenAndToAFile) {
   ServiceProcess service(TESSARON_TRANSLATOR_BINARY);
   ASSERT_TRUE(service.running()) << service.first_line();
   WriteConfiguration(service.port());
+  // The farewell is on the screen only while it is spoken, and the screen is looked at every
+  // 100 ms: spoken 23 times too fast it can come and go between two looks.
+  real_time_sound_ = true;
   std::ofstream script(dir_ + "/run.sh");
   script << "unset DISPLAY WAYLAND_DISPLAY\n";
   for (const std::string& var : Environment()) script << "export '" << var << "'\n";
@@ -948,7 +972,7 @@ bool LooksSixteenBit(const std::string& sound) {
 }
 
 // Waits until an opening of the sound output after the first `openings` satisfies `wanted`
-// (the output is opened afresh for each change of format); true when one does.
+// (the output is opened afresh for each change of format, SoundCapture); true when one does.
 bool OpeningAfter(SoundCapture* sound, size_t openings,
                   const std::function<bool(const std::string&)>& wanted) {
   const auto deadline = Clock::now() + std::chrono::seconds(20);
