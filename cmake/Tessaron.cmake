@@ -2,6 +2,11 @@
 # to declare its tests, benchmarks and fuzz targets the same way.
 
 add_compile_options(-Wall -Wextra)
+if(WIN32)
+  # The Win32 headers: Windows 7 and later, wide-character functions named explicitly (the
+  # W forms) rather than by UNICODE, and no min/max macros over std::min and std::max.
+  add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()
 if(TESSARON_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -92,8 +97,17 @@ function(tessaron_tests name)
   # GoogleTest's header once per binary.
   target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  if(WIN32)
+    target_compile_options(${name} PRIVATE
+      -include ${PROJECT_SOURCE_DIR}/base/posix_for_tests_win32.h)
+  endif()
 
   set(props LABELS ${T_TIER})
+  if(WIN32)
+    # Under Wine every test program takes seconds to start: all are slow, and the label
+    # "windows" lets scripts/test-windows run them apart from the Linux suite.
+    set(props LABELS "slow\\;windows")
+  endif()
   if(T_COST)
     list(APPEND props COST ${T_COST})
   endif()
