@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessaron {
 
@@ -57,6 +58,16 @@ bool MakeDirectories(const std::string& path) {
     return false;
   }
   return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::string MakeTemporaryDirectory(std::string_view prefix) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const char* tmp = getenv("TMPDIR");
+  std::string dir = runtime != nullptr && runtime[0] == '/' ? runtime
+                    : tmp != nullptr && tmp[0] == '/'       ? tmp
+                                                            : "/tmp";
+  std::string pattern = dir + "/" + std::string(prefix) + "XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {

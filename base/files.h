@@ -31,6 +31,11 @@ bool ReadWholeFile(const std::string& path, std::string* out);
 // Creates a directory and its missing parents. True when it exists afterwards.
 bool MakeDirectories(const std::string& path);
 
+// A new directory of this user's, named `prefix` and a unique ending, in the user's runtime
+// directory ($XDG_RUNTIME_DIR), else $TMPDIR, else /tmp (on Windows the user's temporary
+// folder). "" when none can be made.
+std::string MakeTemporaryDirectory(std::string_view prefix);
+
 // Writes contents to a temporary file beside path, flushes it to disk and renames it over
 // path. On failure the old file is untouched and the temporary file removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents);

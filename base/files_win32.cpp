@@ -77,6 +77,22 @@ bool MakeDirectories(const std::string& path) {
          GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+std::string MakeTemporaryDirectory(std::string_view prefix) {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+  if (n == 0 || n > MAX_PATH) return "";
+  const std::string base = NarrowPath(std::wstring_view(folder, n)) + std::string(prefix);
+  // The process number and the tick count make a name no other run is using; a taken one
+  // moves on to the next.
+  unsigned value = GetCurrentProcessId() * 7919u + GetTickCount();
+  for (int attempt = 0; attempt < 100; ++attempt, value += 104729u) {
+    const std::string dir = base + std::to_string(value % 1000000u);
+    if (CreateDirectoryW(WidePath(dir).c_str(), nullptr)) return dir;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+  }
+  return "";
+}
+
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
   const std::wstring wide = WidePath(path);
   const std::wstring tmp = wide + L".tmp." + std::to_wstring(GetCurrentProcessId());
