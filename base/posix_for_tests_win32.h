@@ -5,6 +5,10 @@
 #ifndef TESSARON_BASE_POSIX_FOR_TESTS_WIN32_H_
 #define TESSARON_BASE_POSIX_FOR_TESTS_WIN32_H_
 
+// M_PI and its kin, which the C runtime of Windows gives only when asked.
+#define _USE_MATH_DEFINES
+
+#include <errno.h>
 #include <direct.h>
 #include <io.h>
 #include <process.h>
@@ -39,6 +43,12 @@ inline char* mkdtemp(char* pattern) {
 }
 
 inline int mkdir(const char* path, int /*mode*/) { return _mkdir(path); }
+
+// Windows has no named pipes in the file system: a case that makes one is a Linux case.
+inline int mkfifo(const char*, int) {
+  errno = ENOSYS;
+  return -1;
+}
 #endif
 
 #endif  // TESSARON_BASE_POSIX_FOR_TESTS_WIN32_H_
