@@ -1,6 +1,7 @@
 // The family's places on Windows, and the conversion of paths at the system's edge.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
