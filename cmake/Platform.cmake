@@ -30,4 +30,6 @@ if(NOT TESSARON_APERTIUM_SERVICE)
 endif()
 if(WIN32)
   list(APPEND TESSARON_LINUX_ONLY_FOLDERS tools tests/e2e tests/package)
+else()
+  list(APPEND TESSARON_LINUX_ONLY_FOLDERS tests/windows)  # the Windows programs' own tests
 endif()
