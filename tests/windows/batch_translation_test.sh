@@ -36,8 +36,16 @@ cp "$work/KORVAL.INI" "$korval/KORVAL.INI"
 
 printf 'bom dia\r\no gato come peixe\r\n' > "$work/in.txt"
 cd "$work"
+# Every program of a Wine prefix shows its windows through the prefix's one desktop
+# process, which opens on the X server of the program that started it: the prefix's server
+# is ended first, so this test's X server is the one (the test runs alone, RUN_SERIAL).
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -w
+status=0
 WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-  xvfb-run -a -s "-screen 0 1280x900x24" wine "$exe" pt en in.txt out.txt > run.log 2>&1
+  xvfb-run -a -s "-screen 0 1280x900x24" wine "$exe" pt en in.txt out.txt > run.log 2>&1 \
+  || status=$?
+[ "$status" -eq 0 ] || { echo "tessaron.exe ended with $status"; tail -20 run.log; exit 1; }
 printf 'Good day\r\nThe cat eats fish\r\n' > expected.txt
 if ! cmp -s out.txt expected.txt; then
   echo "out.txt is not the translation:"; od -c out.txt | head -20; tail -20 run.log; exit 1

@@ -15,6 +15,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/tessaron-windows-window.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The prefix's desktop process must open on this X server (see batch_translation_test.sh).
+WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+WINEPREFIX=$prefix wineserver -w
 WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wine "$exe" > run.log 2>&1 &
 program=$!
 window=
