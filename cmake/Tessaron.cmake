@@ -75,7 +75,7 @@ endfunction()
 function(tessaron_tests name)
   cmake_parse_arguments(T "" "TIER;SHARDS;COST;LOCK;LOCKED"
                         "SOURCES;LIBS;ENVIRONMENT;DEFINES;DEPENDS" ${ARGN})
-  if(NOT TESSARON_BUILD_TESTS)
+  if(NOT TESSARON_BUILD_TESTS OR (WIN32 AND name IN_LIST TESSARON_TESTS_NOT_ON_WINDOWS))
     return()
   endif()
   if(NOT T_TIER)
