@@ -1,7 +1,8 @@
 ; The Windows installer of Tessaron (makensis, Debian package nsis). scripts/package windows
 ; passes the portable tree (/DTREE=...), the version (/DVERSION=...) and the output file
 ; (/DOUTFILE=...).
-Unicode true
+; A 64-bit installer: it runs where only 64-bit Windows programs do (and under a 64-bit Wine).
+Target amd64-unicode
 Name "Tessaron ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Tessaron"
