@@ -1,8 +1,5 @@
 #include "app/first_run.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include "base/config.h"
 #include "base/files.h"
 #include "base/paths.h"
@@ -13,14 +10,9 @@ namespace {
 // A private file for this run's settings, in the user's runtime directory when there is
 // one; it is left for the system to clear, as the settings are read until the end.
 std::string TemporaryConfigFile(std::string_view text) {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  const char* tmp = getenv("TMPDIR");
-  std::string dir = runtime != nullptr && runtime[0] == '/' ? runtime
-                    : tmp != nullptr && tmp[0] == '/'       ? tmp
-                                                            : "/tmp";
-  std::string pattern = dir + "/tessaron-config-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "";
-  const std::string file = pattern + "/KORVAL.INI";
+  const std::string dir = MakeTemporaryDirectory("tessaron-config-");
+  if (dir.empty()) return "";
+  const std::string file = dir + "/KORVAL.INI";
   return ReplaceFileAtomically(file, text) ? file : "";
 }
 

@@ -6,12 +6,22 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessaron {
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool GetFileIdentity(const std::string& path, FileIdentity* identity) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  auto ns = [](const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
+  *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                           static_cast<int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out) {
@@ -48,6 +58,16 @@ bool MakeDirectories(const std::string& path) {
     return false;
   }
   return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+std::string MakeTemporaryDirectory(std::string_view prefix) {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const char* tmp = getenv("TMPDIR");
+  std::string dir = runtime != nullptr && runtime[0] == '/' ? runtime
+                    : tmp != nullptr && tmp[0] == '/'       ? tmp
+                                                            : "/tmp";
+  std::string pattern = dir + "/" + std::string(prefix) + "XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {

@@ -31,11 +31,15 @@ std::string FamilyConfigDirectory() {
 
 std::string FamilyConfigFile() { return FamilyConfigDirectory() + "KORVAL.INI"; }
 
-std::string ExecutableDirectory() {
+std::string ExecutablePath() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
   if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return "";
-  std::string path(buf, static_cast<size_t>(n));
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string ExecutableDirectory() {
+  std::string path = ExecutablePath();
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
   path.erase(slash == 0 ? 1 : slash);

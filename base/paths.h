@@ -7,7 +7,8 @@
 namespace tessaron {
 
 // The family configuration directory, with a trailing "/": $XDG_CONFIG_HOME/korval/ when
-// that variable holds an absolute path, else $HOME/.config/korval/. Looked up on every call.
+// that variable holds an absolute path, else $HOME/.config/korval/ (on Windows
+// %APPDATA%/korval/). Looked up on every call.
 std::string FamilyConfigDirectory();
 
 // FamilyConfigDirectory() + "KORVAL.INI": the copy read "by bare name".
@@ -22,11 +23,16 @@ std::string FamilyConfigFile();
 std::string DataRoot();
 
 // The data root of an installation whose executables are in `bin_dir` (PREFIX/bin):
-// PREFIX/share/zenari when that directory exists, else "".
+// PREFIX/share/zenari when that directory exists, else "". On Windows the data lives
+// beside the programs: bin_dir/zenari.
 std::string InstalledDataRoot(const std::string& bin_dir);
 
-// The directory of the running executable (from /proc/self/exe), without a trailing "/";
-// "" when it cannot be read.
+// The running executable's full path (from /proc/self/exe; the module file name on
+// Windows); "" when it cannot be read.
+std::string ExecutablePath();
+
+// The directory of the running executable, without a trailing "/"; "" when it cannot be
+// read.
 std::string ExecutableDirectory();
 
 // The process's current directory, without a trailing "/"; "." when it cannot be read.

@@ -1,7 +1,5 @@
 #include "base/profile_cache.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,20 +15,6 @@ namespace {
 // for tests that make a configuration of their own each.
 constexpr size_t kMaxFiles = 8;
 
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified = {};
-  timespec changed = {};
-
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
 struct KeptFile {
   FileIdentity identity;
   std::shared_ptr<const ProfileIndex> index;
@@ -40,12 +24,11 @@ class ProfileCache final {
  public:
   // The index of the file as it is now; null when it cannot be read.
   std::shared_ptr<const ProfileIndex> Get(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    FileIdentity identity;
+    if (!GetFileIdentity(path, &identity)) {
       Forget(path);
       return nullptr;
     }
-    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       auto it = files_.find(path);

@@ -5,6 +5,11 @@
 # (gcc): a function other files can call is declared in a header, or it belongs in an
 # anonymous namespace.
 add_compile_options(-Wall -Wextra -Wshadow -Wmissing-declarations)
+if(WIN32)
+  # The Win32 headers: Windows 7 and later, wide-character functions named explicitly (the
+  # W forms) rather than by UNICODE, and no min/max macros over std::min and std::max.
+  add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
+endif()
 if(TESSARON_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -90,7 +95,7 @@ endfunction()
 function(tessaron_tests name)
   cmake_parse_arguments(T "" "TIER;SHARDS;COST;LOCK;LOCKED"
                         "SOURCES;LIBS;ENVIRONMENT;DEFINES;DEPENDS" ${ARGN})
-  if(NOT TESSARON_BUILD_TESTS)
+  if(NOT TESSARON_BUILD_TESTS OR (WIN32 AND name IN_LIST TESSARON_TESTS_NOT_ON_WINDOWS))
     return()
   endif()
   if(NOT T_TIER)
@@ -115,8 +120,17 @@ function(tessaron_tests name)
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   tessaron_gtest_header()
   target_precompile_headers(${name} REUSE_FROM tessaron_gtest_header)
+  if(WIN32)
+    target_compile_options(${name} PRIVATE
+      -include ${PROJECT_SOURCE_DIR}/base/posix_for_tests_win32.h)
+  endif()
 
   set(props LABELS ${T_TIER})
+  if(WIN32)
+    # Under Wine every test program takes seconds to start: all are slow, and the label
+    # "windows" lets scripts/test-windows run them apart from the Linux suite.
+    set(props LABELS "slow\\;windows")
+  endif()
   if(T_COST)
     list(APPEND props COST ${T_COST})
   endif()

@@ -2,8 +2,6 @@
 // clipboard, date and time, and the ways the program ends.
 #include "console/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -23,12 +21,7 @@ namespace {
 constexpr size_t kTitleBuffer = 80;
 constexpr size_t kMaxTitle = 140;
 
-std::string ProgramPathTitle() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
-  if (n <= 0) return "";
-  return std::string(path, std::min<size_t>(static_cast<size_t>(n), kTitleBuffer - 1));
-}
+std::string ProgramPathTitle() { return ExecutablePath().substr(0, kTitleBuffer - 1); }
 
 // A surface left open when something else ends the process (exit() from elsewhere) must
 // still give the terminal back. A console already gone closed its surface itself.

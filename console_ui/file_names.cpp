@@ -1,10 +1,9 @@
 #include "console_ui/file_names.h"
 
-#include <fnmatch.h>
-
 #include <array>
 
 #include "base/cp1252.h"
+#include "console_ui/wildcard.h"
 
 namespace tessaron {
 namespace {
@@ -83,9 +82,9 @@ bool NameMatches(std::string_view name, std::string_view pattern) {
   // Compared in the program's code page, where the accented letters have their upper case.
   const std::string n = UpperCp1252(Utf8ToCp1252(name));
   const std::string p = UpperCp1252(Utf8ToCp1252(pattern));
-  if (fnmatch(p.c_str(), n.c_str(), 0) == 0) return true;
+  if (WildcardMatches(p, n)) return true;
   return n.find('.') == std::string::npos && p.size() >= 2 &&
-         p.compare(p.size() - 2, 2, ".*") == 0 && fnmatch(p.c_str(), (n + ".").c_str(), 0) == 0;
+         p.compare(p.size() - 2, 2, ".*") == 0 && WildcardMatches(p, n + ".");
 }
 
 }  // namespace tessaron

@@ -1,13 +1,13 @@
 #include "frontend/shared_mbrola.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "base/paths.h"
+#include "base/shared_library.h"
 
 namespace tessaron::frontend {
 namespace {
@@ -21,15 +21,6 @@ constexpr std::array<const char*, 23> kEntryNames = {
     "getVersion_MBR", "getDatabaseInfo_MBR", "setParser_MBR",      "init_Phone",
     "reset_Phone",    "close_Phone",         "appendf0_Phone",
 };
-
-std::string ProgramFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof(path)) return "";
-  const std::string program(path, static_cast<size_t>(n));
-  const size_t slash = program.rfind('/');
-  return slash == std::string::npos ? "" : program.substr(0, slash);
-}
 
 }  // namespace
 
@@ -45,14 +36,17 @@ struct SharedMbrola::EntryPoints {
   void (*set_no_error)(int no_error);
 };
 
+std::string MbrolaLibraryName() { return SharedLibraryFileName("mbrola"); }
+
 std::vector<std::string> MbrolaLibraryCandidates() {
   std::vector<std::string> candidates;
-  const std::string folder = ProgramFolder();
+  const std::string name = MbrolaLibraryName();
+  const std::string folder = ExecutableDirectory();
   if (!folder.empty()) {
-    candidates.push_back(folder + "/" + kMbrolaLibraryName);
-    candidates.push_back(folder + "/../lib/tessaron/" + kMbrolaLibraryName);
+    candidates.push_back(folder + "/" + name);
+    candidates.push_back(folder + "/../lib/tessaron/" + name);
   }
-  candidates.push_back(kMbrolaLibraryName);
+  candidates.push_back(name);
   return candidates;
 }
 
@@ -64,21 +58,22 @@ SharedMbrola::~SharedMbrola() { Release(); }
 bool SharedMbrola::Bind() {
   Release();
   for (const std::string& candidate : candidates_) {
-    handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = OpenSharedLibrary(candidate);
     if (handle_ == nullptr) continue;
     path_ = candidate;
     break;
   }
   if (handle_ == nullptr) return false;
   for (const char* name : kEntryNames) {
-    if (dlsym(handle_, name) == nullptr) {
+    if (FindLibrarySymbol(handle_, name) == nullptr) {
       Release();
       return false;
     }
   }
   auto entry = std::make_unique<EntryPoints>();
   auto resolve = [this](auto& pointer, const char* name) {
-    pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(handle_, name));
+    pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(
+        FindLibrarySymbol(handle_, name));
   };
   resolve(entry->init, "init_MBR");
   resolve(entry->write, "write_MBR");
@@ -96,7 +91,7 @@ void SharedMbrola::Release() {
   entry_.reset();
   path_.clear();
   if (handle_ == nullptr) return;
-  dlclose(handle_);
+  CloseSharedLibrary(handle_);
   handle_ = nullptr;
 }
 

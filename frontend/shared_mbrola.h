@@ -12,7 +12,8 @@
 
 namespace tessaron::frontend {
 
-inline constexpr char kMbrolaLibraryName[] = "libmbrola.so";
+// "libmbrola.so" (on Windows "mbrola.dll").
+std::string MbrolaLibraryName();
 
 // <program folder>/libmbrola.so, <program folder>/../lib/tessaron/libmbrola.so, and the
 // bare name, in that order.

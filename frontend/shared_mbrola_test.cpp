@@ -61,10 +61,13 @@ TEST(SharedMbrolaTest, NoLibraryFoundFailsTheBinding) {
 TEST(SharedMbrolaTest, TheProgramsOwnFolderIsSearchedFirst) {
   const std::vector<std::string> candidates = MbrolaLibraryCandidates();
   ASSERT_EQ(candidates.size(), 3u);
+  // "libmbrola.so"; "mbrola.dll" in a Windows build.
+  const std::string name = MbrolaLibraryName();
+  EXPECT_TRUE(name == "libmbrola.so" || name == "mbrola.dll") << name;
   // The test binary's own folder.
-  EXPECT_TRUE(candidates[0].ends_with("/frontend/libmbrola.so")) << candidates[0];
-  EXPECT_TRUE(candidates[1].ends_with("/frontend/../lib/tessaron/libmbrola.so")) << candidates[1];
-  EXPECT_EQ(candidates[2], "libmbrola.so");
+  EXPECT_TRUE(candidates[0].ends_with("/frontend/" + name)) << candidates[0];
+  EXPECT_TRUE(candidates[1].ends_with("/frontend/../lib/tessaron/" + name)) << candidates[1];
+  EXPECT_EQ(candidates[2], name);
 }
 
 }  // namespace

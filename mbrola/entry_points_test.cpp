@@ -2,9 +2,8 @@
 // points over a small database written for the test.
 #include "mbrola/entry_points.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_library.h"
 #include "mbrola/sample_formats.h"
 #include "mbrola/testing_voice.h"
 
@@ -30,8 +30,8 @@ const char* const kEntryPoints[] = {
 class EntryPointsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    handle_ = dlopen(TESSARON_MBROLA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
+    handle_ = OpenSharedLibrary(TESSARON_MBROLA_LIBRARY);
+    ASSERT_NE(handle_, nullptr) << TESSARON_MBROLA_LIBRARY;
     // CTest runs each test in its own process at the same time as the others: each writes
     // its own database, or one truncates the file while another is reading it.
     database_ = testing::TempDir() + "/entry_points_test_db." + std::to_string(getpid());
@@ -57,7 +57,7 @@ class EntryPointsTest : public ::testing::Test {
 
   template <typename F>
   F Get(const char* name) {
-    return reinterpret_cast<F>(dlsym(handle_, name));
+    return reinterpret_cast<F>(FindLibrarySymbol(handle_, name));
   }
   std::string ErrorText() {
     char text[256];
@@ -89,7 +89,9 @@ void* EntryPointsTest::handle_ = nullptr;
 std::string EntryPointsTest::database_;
 
 TEST_F(EntryPointsTest, AllTwentyThreeResolveByName) {
-  for (const char* name : kEntryPoints) EXPECT_NE(dlsym(handle_, name), nullptr) << name;
+  for (const char* name : kEntryPoints) {
+    EXPECT_NE(FindLibrarySymbol(handle_, name), nullptr) << name;
+  }
   EXPECT_EQ(std::size(kEntryPoints), 23u);
 }
 

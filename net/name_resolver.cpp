@@ -1,9 +1,6 @@
 #include "net/name_resolver.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "socket_headers.h"
 
 #include <atomic>
 #include <chrono>

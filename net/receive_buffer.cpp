@@ -1,7 +1,8 @@
 #include "net/receive_buffer.h"
 
 #include <errno.h>
-#include <sys/socket.h>
+
+#include "socket_headers.h"
 
 #include "net/socket.h"
 

@@ -68,6 +68,10 @@ void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 // or when a sound of another format needs an output.
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice();
 
+// The waveform-audio output of Windows (speech/waveout_audio.cpp, Windows builds only): the
+// default device through the wave mapper, opened with the wave's own format.
+std::unique_ptr<AudioDevice> MakeWaveOutAudioDevice();
+
 }  // namespace tessaron
 
 #endif  // TESSARON_SPEECH_AUDIO_DEVICE_H_

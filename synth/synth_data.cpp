@@ -1,8 +1,6 @@
 #include "synth/synth_data.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -48,11 +46,7 @@ int SynthData::OpenDatabase(std::string letters_dir, std::string diphone_dir,
   std::string bytes;
   if (!ReadWholeFile(stem + ".IND", &bytes)) return kSynthNoDatabase;
   index_.Load(bytes);
-  samples_fd_ = ::open((stem + ".DIF").c_str(), O_RDONLY | O_CLOEXEC);
-  if (samples_fd_ < 0) return kSynthNoDatabase;
-  struct stat st;
-  if (fstat(samples_fd_, &st) != 0 || !S_ISREG(st.st_mode)) return kSynthNoDatabase;
-  samples_size_ = static_cast<uint64_t>(st.st_size);
+  if (!samples_.Open(stem + ".DIF")) return kSynthNoDatabase;
   return kSynthOk;
 }
 
@@ -75,22 +69,14 @@ bool SynthData::LoadExceptions(const std::string& path) {
 void SynthData::Close() {
   buffer_.reset();
   rules_.Clear();
-  if (samples_fd_ >= 0) ::close(samples_fd_);
-  samples_fd_ = -1;
-  samples_size_ = 0;
+  samples_.Close();
   index_.Clear();
 }
 
 size_t SynthData::ReadSamples(uint32_t offset, size_t n, uint8_t* dest) const {
-  if (samples_fd_ < 0 || offset >= samples_size_) return 0;
-  n = static_cast<size_t>(std::min<uint64_t>(n, samples_size_ - offset));
-  size_t done = 0;
-  while (done < n) {
-    ssize_t got = ::pread(samples_fd_, dest + done, n - done, static_cast<off_t>(offset + done));
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
-  }
-  return done;
+  if (!samples_.is_open() || offset >= samples_.size()) return 0;
+  n = static_cast<size_t>(std::min<uint64_t>(n, samples_.size() - offset));
+  return samples_.ReadAt(offset, n, dest);
 }
 
 }  // namespace tessaron

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/random_access_file.h"
 #include "synth/diphone_index.h"
 #include "synth/exceptions.h"
 #include "synth/rules.h"
@@ -71,8 +72,7 @@ class SynthData final {
   RuleSet rules_;
   ExceptionTable exceptions_;
   DiphoneIndex index_;
-  int samples_fd_ = -1;
-  uint64_t samples_size_ = 0;
+  RandomAccessFile samples_;
   std::unique_ptr<uint8_t[]> buffer_;
 };
 

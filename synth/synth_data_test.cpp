@@ -39,6 +39,8 @@ class SynthDataTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("TESSARON_DATA_ROOT");
+    // The open diphone file first: Windows removes no folder that holds an open file.
+    CloseSynthesizer();
     fs::remove_all(root_);
   }
   void Write(const std::string& path, const std::string& text) {

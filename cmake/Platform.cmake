@@ -1,0 +1,39 @@
+# Which system the programs are built for, and the parts that exist on one system only.
+# Every seam (console surface, audio device, clock, launcher, engines, file system, MBROLA
+# library, sockets) has one file per system; a folder's CMakeLists picks it with
+# TESSARON_PLATFORM, so shared code carries no #ifdef of its own.
+if(WIN32)
+  set(TESSARON_PLATFORM win32)
+else()
+  set(TESSARON_PLATFORM posix)
+endif()
+
+# Linux-only parts, on by default on Linux and left out of a Windows build.
+set(tessaron_on_linux ON)
+if(WIN32)
+  set(tessaron_on_linux OFF)
+endif()
+option(TESSARON_TERMINAL "Build the terminal surface of the console" ${tessaron_on_linux})
+option(TESSARON_SYSTEM_ENGINES
+       "Build the espeak-ng and Speech Dispatcher adapters (Linux's external voices)"
+       ${tessaron_on_linux})
+option(TESSARON_APERTIUM_SERVICE
+       "Build the local translation service with its offline Apertium translator"
+       ${tessaron_on_linux})
+
+# Test programs not yet built for Windows: their loopback servers and fake translation
+# services are written on POSIX sockets (net/loopback.cpp, app/fake_translator.cpp).
+set(TESSARON_TESTS_NOT_ON_WINDOWS net_test app_test file_job_test app_program_test)
+
+# Folders a Windows build leaves out: the translation service (its offline translator is
+# Apertium's programs), the data generators (they record with espeak-ng; a Windows build
+# reads the data a Linux build recorded) and the tests of the installed Linux programs.
+set(TESSARON_LINUX_ONLY_FOLDERS)
+if(NOT TESSARON_APERTIUM_SERVICE)
+  list(APPEND TESSARON_LINUX_ONLY_FOLDERS service)
+endif()
+if(WIN32)
+  list(APPEND TESSARON_LINUX_ONLY_FOLDERS tools tests/e2e tests/package)
+else()
+  list(APPEND TESSARON_LINUX_ONLY_FOLDERS tests/windows)  # the Windows programs' own tests
+endif()
