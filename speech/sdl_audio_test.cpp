@@ -138,7 +138,7 @@ TEST_F(SdlDiskAudioTest, AKeySilencesTheOutputAtOnceAndItStaysOpenForTheNextSoun
       Pacer pacer(&console.clock());
       ASSERT_EQ(PlaySamples(first.data(), kShort, kSpeech), 0);
       ASSERT_EQ(PlaySamples(first.data() + kShort, first.size() - kShort, kSpeech), 0);
-      while (WaveQueuedBlocks() == 4) Delay(1);  // the short block has been handed over
+      while (player.QueuedBlocks() == 4) Delay(1);  // the short block has been handed over
       console.PressKeyNow(kVkEscape);
       EXPECT_FALSE(WaveBusy());
       EXPECT_EQ(ReadKey(), 27);
