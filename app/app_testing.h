@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/message_voice.h"
-#include "app/translation_state.h"
 #include "app/threaded_translator.h"
+#include "app/translation_state.h"
 #include "console_ui/widget_testing.h"
 #include "engines/scripted_adapter.h"
 #include "net/socket.h"

@@ -24,6 +24,5 @@ TEST(ConsoleMessageBoxTest, TheMessageIsWrittenAndAKeyConfirmsIt) {
   EXPECT_EQ(ReadKey(), 'y');
 }
 
-
 }  // namespace
 }  // namespace tessaron

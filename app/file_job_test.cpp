@@ -1,7 +1,6 @@
 // The file job against a fake translation service on 127.0.0.1, on the headless console
 // with the capture audio device and a scripted engine that records every text spoken.
 #include "app/file_job.h"
-#include "app/translate_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,6 +17,7 @@
 #include "app/messages.h"
 #include "app/result_delivery.h"
 #include "app/sentence_pieces.h"
+#include "app/translate_file.h"
 #include "app/translation_request.h"
 #include "app/translation_state.h"
 #include "app/working_click.h"

@@ -20,9 +20,8 @@ int main(int argc, char** argv) {
   const ConfigSetUp config = SetUpConfiguration(&config_file);
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
-  ProgramRuntime runtime(RuntimeParts{.console = {},
-                                      .audio = MakeWaveOutAudioDevice(),
-                                      .tone_audio = MakeWaveOutAudioDevice()});
+  ProgramRuntime runtime(RuntimeParts{
+      .console = {}, .audio = MakeWaveOutAudioDevice(), .tone_audio = MakeWaveOutAudioDevice()});
   BindStandardStreams();
   InstallSystemEngines();
   TessaronMain(runtime, std::vector<std::string>(argv + 1, argv + argc), config);

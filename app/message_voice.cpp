@@ -14,8 +14,7 @@ class RoutingVoice final : public MessageVoice {
 
 }  // namespace
 
-SpeechMessages::SpeechMessages()
-    : voice_(std::make_unique<RoutingVoice>()), scope_(voice_.get()) {}
+SpeechMessages::SpeechMessages() : voice_(std::make_unique<RoutingVoice>()), scope_(voice_.get()) {}
 
 SpeechMessages::~SpeechMessages() = default;
 

@@ -1,5 +1,3 @@
-#include "app/own_translator.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +10,7 @@
 
 #include <vector>
 
+#include "app/own_translator.h"
 #include "app/translation_request.h"
 #include "base/monotonic_time.h"
 #include "base/paths.h"

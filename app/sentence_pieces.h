@@ -21,8 +21,8 @@ inline constexpr size_t kMaxPieceEncodedBytes = 7800;
 // kMaxPieceEncodedBytes. A line within both bounds is one piece as it stands (an empty line
 // gives none). Otherwise each piece ends after the last sentence end that fits (".", "!",
 // "?" or the ellipsis character, then a blank or tab); without one, at the last blank that
-// fits; without one, where the bounds fall. The blanks around a cut, and those at either end of a cut line, belong to no piece,
-// and no piece of a cut line is empty. The pieces point into `line`.
+// fits; without one, where the bounds fall. The blanks around a cut, and those at either end of a
+// cut line, belong to no piece, and no piece of a cut line is empty. The pieces point into `line`.
 std::vector<std::string_view> CutIntoPieces(std::string_view line);
 
 }  // namespace tessaron

@@ -62,8 +62,11 @@ TEST(DecodeSourceTextTest, CharacterSetsAndLineEnds) {
 }
 
 TEST(DecodeSourceTextTest, NulBytesAreBinary) {
-  for (const std::string& bytes :
-       {std::string("a\0b", 3), std::string("\xff\xfe" "a\0", 4), std::string(1, '\0')}) {
+  for (const std::string& bytes : {std::string("a\0b", 3),
+                                   std::string("\xff\xfe"
+                                               "a\0",
+                                               4),
+                                   std::string(1, '\0')}) {
     const SourceText text = DecodeSourceText(bytes);
     EXPECT_EQ(text.problem, SourceProblem::kBinary);
     EXPECT_TRUE(text.lines.empty());

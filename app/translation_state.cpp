@@ -2,8 +2,6 @@
 
 namespace tessaron {
 
-TranslationState& Translation() {
-  return Current<TranslationState>::Required("translation state");
-}
+TranslationState& Translation() { return Current<TranslationState>::Required("translation state"); }
 
 }  // namespace tessaron

@@ -20,8 +20,11 @@ TEST(Cp1252Test, EveryDefinedByteSurvivesTheRoundTrip) {
 }
 
 TEST(Cp1252Test, KnownCharacters) {
-  static const struct { const char* cp1252; const char* utf8; } kCases[] = {
-      {"\x80", "\u20AC"},          // euro
+  static const struct {
+    const char* cp1252;
+    const char* utf8;
+  } kCases[] = {
+      {"\x80", "\u20AC"},  // euro
       {"\x93ol\xE1\x94", "\u201Col\u00E1\u201D"},
       {"\x91\x92", "\u2018\u2019"},
       {"\x85", "\u2026"},
@@ -35,15 +38,18 @@ TEST(Cp1252Test, KnownCharacters) {
 }
 
 TEST(Cp1252Test, BadOrForeignUtf8BecomesQuestionMarks) {
-  static const struct { const char* utf8; const char* cp1252; } kCases[] = {
-      {"\u4E2D\u6587", "??"},         // no cp1252 form
-      {"\xC3", "?"},                  // truncated sequence
-      {"\xC3(", "?("},                // bad continuation
-      {"\xC0\xAF", "??"},             // overlong
-      {"\xED\xA0\x80", "???"},        // surrogate
-      {"\xF0\x9F\x98\x80!", "?!"},    // emoji
+  static const struct {
+    const char* utf8;
+    const char* cp1252;
+  } kCases[] = {
+      {"\u4E2D\u6587", "??"},       // no cp1252 form
+      {"\xC3", "?"},                // truncated sequence
+      {"\xC3(", "?("},              // bad continuation
+      {"\xC0\xAF", "??"},           // overlong
+      {"\xED\xA0\x80", "???"},      // surrogate
+      {"\xF0\x9F\x98\x80!", "?!"},  // emoji
       {"\xFF", "?"},
-      {"\xC2\x81", "?"},              // U+0081 is not a cp1252 character
+      {"\xC2\x81", "?"},  // U+0081 is not a cp1252 character
   };
   for (const auto& c : kCases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
@@ -58,9 +64,15 @@ TEST(Cp1252Test, TypographicMarksBecomeThePlainOnes) {
     std::string in;
     std::string out;
   } kCases[] = {
-      {"d\x92\xE1gua", "d'\xE1gua"},                 // d'água
-      {"\x91" "a\x92 \x82" "b\x91 \x8B" "c\x9B", "'a' 'b' 'c'"},
-      {"\x93""casa\x94 \x84x\x93 \xABy\xBB", "\"casa\" \"x\" \"y\""},
+      {"d\x92\xE1gua", "d'\xE1gua"},  // d'água
+      {"\x91"
+       "a\x92 \x82"
+       "b\x91 \x8B"
+       "c\x9B",
+       "'a' 'b' 'c'"},
+      {"\x93"
+       "casa\x94 \x84x\x93 \xABy\xBB",
+       "\"casa\" \"x\" \"y\""},
       {"a \x96 b \x97 c", "a - b - c"},
       {"fim\x85", "fim..."},
       {"um\xA0mil", "um mil"},

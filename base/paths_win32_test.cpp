@@ -42,9 +42,8 @@ TEST(WindowsPathsTest, FamilyDirectoryIsUnderAppData) {
 
 // A tree unpacked anywhere, in a folder whose name has blanks and accented letters.
 TEST(WindowsPathsTest, DataRootIsTheZenariFolderBesideThePrograms) {
-  const std::string root = NarrowPath(fs::temp_directory_path().wstring()) +
-                           "/tessaron paths " + std::to_string(GetCurrentProcessId()) +
-                           "/programa\xe7\xe3o";
+  const std::string root = NarrowPath(fs::temp_directory_path().wstring()) + "/tessaron paths " +
+                           std::to_string(GetCurrentProcessId()) + "/programa\xe7\xe3o";
   ASSERT_TRUE(MakeDirectories(root));
   EXPECT_EQ(InstalledDataRoot(root), "") << "no zenari yet";
   ASSERT_TRUE(MakeDirectories(root + "/zenari"));

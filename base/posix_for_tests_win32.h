@@ -8,8 +8,8 @@
 // M_PI and its kin, which the C runtime of Windows gives only when asked.
 #define _USE_MATH_DEFINES
 
-#include <errno.h>
 #include <direct.h>
+#include <errno.h>
 #include <io.h>
 #include <process.h>
 #include <stdlib.h>

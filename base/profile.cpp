@@ -159,8 +159,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
   return CachedProfileValue(path, section, key, buffer_size).value_or("");
 }
 
-std::string SetProfileValue(std::string_view text, std::string_view section,
-                            std::string_view key, std::string_view value) {
+std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
   std::vector<Line> lines = SplitLines(text);
   // Keep the file's own line ending for what we add.
   std::string eol = "\n";
@@ -196,8 +196,8 @@ std::string SetProfileValue(std::string_view text, std::string_view section,
   return out;
 }
 
-bool WriteProfileString(const std::string& path, std::string_view section,
-                        std::string_view key, std::string_view value) {
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value) {
   std::string text;
   if (FileExists(path) && !ReadWholeFile(path, &text)) return false;
   size_t slash = path.rfind('/');

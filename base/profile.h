@@ -49,15 +49,15 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
 // Returns text with key of section set to value: the key's first occurrence in the first
 // section of that name is replaced, or the key is added after the section's last entry, or
 // the section is added at the end. Every other line is kept byte for byte.
-std::string SetProfileValue(std::string_view text, std::string_view section,
-                            std::string_view key, std::string_view value);
+std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value);
 
 // Writes key of section into the file at path, creating its directory and the file as
 // needed. The file is replaced atomically (temporary file, then rename), so a failure or
 // crash leaves either the old or the new file. Returns false, with the old file intact,
 // when anything fails.
-bool WriteProfileString(const std::string& path, std::string_view section,
-                        std::string_view key, std::string_view value);
+bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 }  // namespace tessaron
 

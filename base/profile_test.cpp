@@ -38,7 +38,11 @@ TEST(ProfileReadTest, Rules) {
       "other=in second section\n"
       "[TRADUTOR]\n"
       "VELOCIDADE=4";  // no final line end
-  static const struct { const char* section; const char* key; const char* value; } kCases[] = {
+  static const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } kCases[] = {
       {"VIDEO", "fonte", "Lucida Console"},
       {"video", "FONTE", "Lucida Console"},
       {"VIDEO", "empty", ""},

@@ -9,7 +9,8 @@ namespace tessaron {
 
 // Points XDG_CONFIG_HOME (APPDATA on Windows) at a fresh temporary directory for the
 // object's lifetime, so FamilyConfigFile() names root()/korval/KORVAL.INI; at the end the
-// variable is restored and the directory removed. Not for use from two threads, as it changes the environment.
+// variable is restored and the directory removed. Not for use from two threads, as it changes the
+// environment.
 class TemporaryConfig final {
  public:
   // The family directory exists but holds no KORVAL.INI yet.

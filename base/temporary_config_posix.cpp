@@ -1,5 +1,3 @@
-#include "base/temporary_config.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,6 +5,7 @@
 #include <filesystem>
 
 #include "base/files.h"
+#include "base/temporary_config.h"
 
 namespace tessaron {
 namespace {

@@ -1,7 +1,6 @@
 // The test's own family directory on Windows: APPDATA names it, as it names the user's.
-#include <windows.h>
-
 #include <stdlib.h>
+#include <windows.h>
 
 #include <filesystem>
 

@@ -28,11 +28,16 @@ TEST(TextTest, TrimTakesBlanksFromBothEndsOnly) {
       {"casa", "casa"},
       {"  casa  ", "casa"},
       {"\tcasa\r\n", "casa"},
-      {"\x01\x1F" "a b\x0C", "a b"},
+      {"\x01\x1F"
+       "a b\x0C",
+       "a b"},
       {"\0x\0"sv, "x"},
       {" um  dois ", "um  dois"},
       // 0x7F and the cp1252 letters and the no-break space (0xA0) are not blanks.
-      {"\x7F" "a\xA0", "\x7F" "a\xA0"},
+      {"\x7F"
+       "a\xA0",
+       "\x7F"
+       "a\xA0"},
       {" \xE9 ", "\xE9"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Trim(c.in), c.out) << '"' << c.in << '"';

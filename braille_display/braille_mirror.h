@@ -60,8 +60,8 @@ class BrailleMirror final {
   Place spoken_{0, false, {}};
   std::vector<Place> places_;
   int next_id_ = 1;
-  int width_ = 0;       // 0 while no display is connected
-  int shown_id_ = -1;   // the place the window's start belongs to
+  int width_ = 0;      // 0 while no display is connected
+  int shown_id_ = -1;  // the place the window's start belongs to
   int start_ = 0;
   BrailleCells shown_;  // what the display shows now
   int route_id_ = 0, route_position_ = 0;

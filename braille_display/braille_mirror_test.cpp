@@ -17,8 +17,7 @@ using Kind = BrailleKey::Kind;
 class BrailleMirrorTest : public ::testing::Test {
  protected:
   BrailleMirrorTest()
-      : display_(new FakeBrailleDisplay),
-        mirror_(std::unique_ptr<BrailleDisplay>(display_)) {}
+      : display_(new FakeBrailleDisplay), mirror_(std::unique_ptr<BrailleDisplay>(display_)) {}
 
   // The display's events reach the mirror as the console serves posted events.
   void Connect(int width) {

@@ -10,14 +10,14 @@ TEST(BrailleWindowTest, TheWindowFollowsTheCursorByWholeDisplays) {
     const char* text;
     int cursor, width, start, want;
   } kCases[] = {
-      {"casa grande", 3, 20, 0, 0},        // the line fits
-      {"casa grande", 12, 4, 0, 8},        // after the last character: the third display
-      {"casa grande", 5, 4, 0, 4},         // the cursor just past the first display
-      {"casa grande", 6, 4, 3, 3},         // a panned window that still shows it stays
-      {"casa grande", 2, 4, 8, 0},         // one that does not goes to the cursor's display
-      {"casa grande", 7, 1, 0, 6},         // a display of one cell shows the cursor's cell
-      {"", 1, 40, 0, 0},                   // an empty field
-      {"uma frase longa", 0, 5, 99, 10},   // no cursor: kept inside the line
+      {"casa grande", 3, 20, 0, 0},       // the line fits
+      {"casa grande", 12, 4, 0, 8},       // after the last character: the third display
+      {"casa grande", 5, 4, 0, 4},        // the cursor just past the first display
+      {"casa grande", 6, 4, 3, 3},        // a panned window that still shows it stays
+      {"casa grande", 2, 4, 8, 0},        // one that does not goes to the cursor's display
+      {"casa grande", 7, 1, 0, 6},        // a display of one cell shows the cursor's cell
+      {"", 1, 40, 0, 0},                  // an empty field
+      {"uma frase longa", 0, 5, 99, 10},  // no cursor: kept inside the line
       {"uma frase longa", 0, 5, -3, 0},
   };
   for (const auto& c : kCases) {
@@ -50,8 +50,7 @@ TEST(BrailleWindowTest, ARoutingKeyNamesThePositionUnderItNeverPastTheText) {
   static const struct {
     int start, cell, want;
   } kCases[] = {
-      {0, 0, 1}, {0, 4, 5}, {8, 2, 11},
-      {8, 3, 12},   // the cell after the last character
+      {0, 0, 1},   {0, 4, 5}, {8, 2, 11}, {8, 3, 12},  // the cell after the last character
       {8, 30, 12},  // cells past the text name the place after it
       {0, -1, 1},   // a key BRLTTY never sends stays inside
   };
@@ -66,8 +65,7 @@ TEST(BrailleWindowTest, CellsHoldTheWindowPaddedAndTheCursorCell) {
     int cursor, width, start;
     BrailleCells want;
   } kCases[] = {
-      {"casa", 2, 6, 0, {"casa  ", 2}},
-      {"casa grande", 12, 4, 8, {"nde ", 4}},
+      {"casa", 2, 6, 0, {"casa  ", 2}},         {"casa grande", 12, 4, 8, {"nde ", 4}},
       {"casa grande", 2, 4, 8, {"nde ", 0}},  // the cursor outside the window
       {"a\tb\r\n", 0, 5, 0, {"a b  ", 0}},    // control characters as blanks
       {"\xe9 \xe0", 1, 3, 0, {"\xe9 \xe0", 1}},

@@ -57,8 +57,8 @@ struct Shared {
 
   std::mutex mu;
   std::condition_variable ended_cv;
-  bool stop = false;   // guarded by mu
-  bool ended = false;  // guarded by mu
+  bool stop = false;                     // guarded by mu
+  bool ended = false;                    // guarded by mu
   std::vector<BrailleEvent> events;      // guarded by mu
   std::function<void()> events_waiting;  // called with mu held, never after stop
   std::string cells;                     // guarded by mu

@@ -15,8 +15,7 @@ int64_t RealClock::NowMs() { return MonotonicMs(); }
 LocalDateTime RealClock::Local() {
   SYSTEMTIME t;
   GetLocalTime(&t);
-  return {t.wYear, t.wMonth,  t.wDay,    t.wDayOfWeek,
-          t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  return {t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
 void RealClock::SleepMs(int64_t ms) {

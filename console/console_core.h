@@ -51,18 +51,18 @@ struct ConsoleCore {
   bool ending = false;           // the program is on its way out: no new surface
   bool has_focus = true;
   bool waiting_for_key = false;
-  bool input_ended = false;  // the surface will never bring another key
+  bool input_ended = false;      // the surface will never bring another key
   bool discarding_keys = false;  // DoneConsole empties the queue: no new keys are taken
   bool caret_shown = false;
-  uint8_t held_mods = 0;     // KeyMod bits of the last key or character event
-  bool closing = false;  // DoneConsole has begun: a second close request changes nothing
+  uint8_t held_mods = 0;      // KeyMod bits of the last key or character event
+  bool closing = false;       // DoneConsole has begun: a second close request changes nothing
   int closing_exit_code = 0;  // the code of an end by the close box or the input's end
   int screen_only = 0;        // ScreenOnly objects alive: writes leave the stream alone
   BrailleKeyboard* braille = nullptr;
   PostedEvents posted;
-  WaveDoneHandler wave_done;  // the wave player's block-done handler
+  WaveDoneHandler wave_done;                          // the wave player's block-done handler
   std::map<int, std::function<void()>> posted_hooks;  // PostedEventHook's, by code
-  std::atomic<uint32_t> window_id{0};  // console/window_id.h
+  std::atomic<uint32_t> window_id{0};                 // console/window_id.h
 };
 
 // The current console's state (see Console). Safe from any thread while that console

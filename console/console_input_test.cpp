@@ -108,7 +108,7 @@ TEST_F(ConsoleInputTest, TakeEscapeKeyLeavesTheOtherKeysInTheirPlaces) {
   console_.PressKeyNow(kVkLeft);
   console_.PressKeyNow(kVkEscape);
   console_.TypeTextNow("c");
-  EXPECT_TRUE(TakeEscapeKey());  // pending events are served first
+  EXPECT_TRUE(TakeEscapeKey());                               // pending events are served first
   EXPECT_EQ(DrainKeys(), std::string("ab\0K\x1b", 5) + "c");  // only the first Esc went
 
   // The code byte of a two-byte key is not a key of its own, even when it is 27.

@@ -63,10 +63,9 @@ TEST(SdlKeysTest, KeyPositionsFollowTheScancodeAlone) {
     SDL_Scancode scancode;
     int position;
   } kCases[] = {
-      {SDL_SCANCODE_F, 'F'},          {SDL_SCANCODE_L, 'L'},
-      {SDL_SCANCODE_A, 'A'},          {SDL_SCANCODE_Z, 'Z'},
-      {SDL_SCANCODE_SPACE, kVkSpace}, {SDL_SCANCODE_SEMICOLON, kVkNone},
-      {SDL_SCANCODE_1, kVkNone},      {SDL_SCANCODE_F1, kVkNone},
+      {SDL_SCANCODE_F, 'F'},     {SDL_SCANCODE_L, 'L'},          {SDL_SCANCODE_A, 'A'},
+      {SDL_SCANCODE_Z, 'Z'},     {SDL_SCANCODE_SPACE, kVkSpace}, {SDL_SCANCODE_SEMICOLON, kVkNone},
+      {SDL_SCANCODE_1, kVkNone}, {SDL_SCANCODE_F1, kVkNone},
   };
   for (const auto& c : kCases) EXPECT_EQ(SdlKeyPosition(c.scancode), c.position) << c.scancode;
   EXPECT_EQ(SdlKeyToVirtualKey(SDLK_a, SDL_SCANCODE_Q, 0), 'A');

@@ -291,8 +291,8 @@ bool TerminalBackend::Open(const DisplaySettings& settings, std::string_view tit
   if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   planes_ = planes;
   open_ = true;
-  full_screen_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) &&
-                 tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
+  full_screen_ =
+      isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &g_saved.modes) == 0;
   if (!full_screen_) return true;
 
   struct termios raw = g_saved.modes;

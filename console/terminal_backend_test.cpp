@@ -127,9 +127,8 @@ bool SameModes(const termios& a, const termios& b) {
 void UseTerminalSurface() {
   // The child ends through the console; its console is never destroyed (and stays reachable,
   // so the leak checker does not count it).
-  static Console* console =
-      new Console(ConsoleParts{.clock = nullptr,
-                               .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
+  static Console* console = new Console(ConsoleParts{
+      .clock = nullptr, .surface = [](DisplaySettings*) { return MakeTerminalBackend(); }});
   (void)console;
 }
 

@@ -122,13 +122,20 @@ void TerminalKeyDecoder::Byte(unsigned char b, uint8_t mods) {
     case '\r':
       after_cr_ = true;
       return Key(kVkEnter, mods);
-    case '\n': return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
-    case '\t': return Key(kVkTab, mods);
-    case 0x7F: return Key(kVkBackspace, mods);
-    case 0x08: return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
-    case kEsc: return Key(kVkEscape, mods);
-    case 0x00: return Key(kVkSpace, mods | kModCtrl);
-    default: break;
+    case '\n':
+      return line_input_ ? Key(kVkEnter, mods) : Key('J', mods | kModCtrl);
+    case '\t':
+      return Key(kVkTab, mods);
+    case 0x7F:
+      return Key(kVkBackspace, mods);
+    case 0x08:
+      return Key(kVkBackspace, mods | kModCtrl);  // xterm's Ctrl+Backspace
+    case kEsc:
+      return Key(kVkEscape, mods);
+    case 0x00:
+      return Key(kVkSpace, mods | kModCtrl);
+    default:
+      break;
   }
   if (b < 0x20) {
     // 28..31: Ctrl with the keys of a PC keyboard that make them.

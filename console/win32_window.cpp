@@ -214,11 +214,11 @@ bool Win32Backend::Open(const DisplaySettings& settings, std::string_view title,
   RegisterClassExW(&window_class);  // fails harmlessly when a earlier window registered it
 
   // A fixed-pitch face; an empty or missing one leaves the choice to the font mapper.
-  font_ = CreateFontW(settings_.font_height > 0 ? settings_.font_height : 0,
-                      settings_.font_width > 0 ? settings_.font_width : 0, 0, 0,
-                      settings_.font_weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      FIXED_PITCH | FF_MODERN, WideText(settings_.font_face).c_str());
+  font_ =
+      CreateFontW(settings_.font_height > 0 ? settings_.font_height : 0,
+                  settings_.font_width > 0 ? settings_.font_width : 0, 0, 0, settings_.font_weight,
+                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, WideText(settings_.font_face).c_str());
   if (font_ == nullptr) return false;
   HDC screen = GetDC(nullptr);
   grid_dc_ = CreateCompatibleDC(screen);
@@ -435,8 +435,7 @@ LRESULT Win32Backend::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-LRESULT CALLBACK Win32Backend::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK Win32Backend::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* created = reinterpret_cast<CREATESTRUCTW*>(lparam);
     auto* self = static_cast<Win32Backend*>(created->lpCreateParams);

@@ -20,7 +20,6 @@
 namespace tessaron {
 namespace {
 
-
 // A key as the editor reads it, with the modifiers it was typed with.
 struct EditKey {
   WidgetKey key;
@@ -134,8 +133,8 @@ class LineEditor {
     GotoXY(column_ + cursor - first_, row_);
     // The whole field on the Braille display, as far as its text or the cursor goes.
     const std::string text = field_.Trimmed();
-    braille_.Show(std::string_view(field_.text()).substr(
-                      0, std::max(text.size(), static_cast<size_t>(cursor - 1))),
+    braille_.Show(std::string_view(field_.text())
+                      .substr(0, std::max(text.size(), static_cast<size_t>(cursor - 1))),
                   cursor);
   }
 

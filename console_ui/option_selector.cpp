@@ -6,8 +6,8 @@
 #include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/saved_area.h"
-#include "console_ui/widget_state.h"
 #include "console_ui/widget_keys.h"
+#include "console_ui/widget_state.h"
 #include "speech/routing.h"
 #include "speech/speech_control.h"
 

@@ -47,7 +47,6 @@ unsigned char AttrAt(int column, int row) {
   return Inside(column, row) ? ReadScreenAttr(column, row) : 0;
 }
 
-
 bool IsWordChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   // à á â ã ç é ê í ñ ó ô õ ú and their upper-case forms (32 below).

@@ -33,8 +33,8 @@ class Win32FileSystem final : public FileSystem {
       const std::wstring_view name = found.cFileName;
       if (name == L"." || name == L"..") continue;
       // Devices and directories are not ordinary files; a link is taken as what it is.
-      const bool regular = (found.dwFileAttributes &
-                            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+      const bool regular =
+          (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
       entries->push_back(DirEntry{NarrowText(name), regular});
     } while (FindNextFileW(find, &found));
     FindClose(find);

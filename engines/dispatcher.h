@@ -44,7 +44,6 @@ class EngineDispatcher {
   EngineAdapter& For(int type);
   EngineAdapter& Current() { return For(current_type_); }
 
-
  private:
   int current_type_ = kEngineDefault;
   std::array<std::unique_ptr<EngineAdapter>, 4> adapters_;

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       while (covered < text.size()) {
         const size_t piece = cut_piece(std::string_view(text).substr(covered), max_piece);
         if (piece == 0 || piece > max_piece) std::abort();
-        if (!ValidUtf8WithoutControls(std::string_view(text).substr(covered, piece)))
-          std::abort();
+        if (!ValidUtf8WithoutControls(std::string_view(text).substr(covered, piece))) std::abort();
         covered += piece;
       }
       if (covered != text.size()) std::abort();

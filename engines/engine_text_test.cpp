@@ -24,10 +24,17 @@ TEST(EngineTextTest, PlainUtf8WithMarkupKeptAndControlsBlanked) {
       {std::string("a\0b\tc\x7F", 6), "a b c "},
       // Typeset text is given as its plain form.
       {"d\x92\xE1gua", "d'\xC3\xA1gua"},
-      {"\x93" "casa\x94 \xAB" "x\xBB", "\"casa\" \"x\""},
-      {"a \x96 b\x97" "c", "a - b-c"},
+      {"\x93"
+       "casa\x94 \xAB"
+       "x\xBB",
+       "\"casa\" \"x\""},
+      {"a \x96 b\x97"
+       "c",
+       "a - b-c"},
       {"um\xA0mil\x85", "um mil..."},
-      {"infor\xAD" "ma", "informa"},
+      {"infor\xAD"
+       "ma",
+       "informa"},
       {"\x8A\x9C", "\xC5\xA0\xC5\x93"},  // letters stay letters
   };
   for (const auto& c : kCases) EXPECT_EQ(EngineText(c.in), c.out) << c.in;
@@ -44,7 +51,9 @@ TEST(EngineTextTest, CutsAtTheLimitInCharactersNotBytes) {
 TEST(EngineTextTest, SpokenTextLosesBlanksAndControlsAtBothEnds) {
   EXPECT_EQ(EngineSpokenText("  \t7\r\n"), "7.");
   EXPECT_EQ(EngineSpokenText(" \x01 "), "");
-  EXPECT_EQ(EngineSpokenText("\x01" "a b\x7F"), "a b ");
+  EXPECT_EQ(EngineSpokenText("\x01"
+                             "a b\x7F"),
+            "a b ");
 }
 
 TEST(EngineTextTest, SpokenTextReadsALoneDigitAsANumber) {
@@ -78,22 +87,21 @@ TEST(EngineTextTest, SentencePiecesHoldWholeSentences) {
     size_t max;
     size_t length;
   } kCases[] = {
-      {"One. Two three four.", 80, 20},                      // fits: all of it
-      {"One. Two three four five six seven eight.", 30, 5},  // a mark in the first half
-      {"One two. Three four. Five six seven eight.", 30, 21},  // the last end that fits
-      {"Is it? Yes! No more text here at all.", 20, 12},       // "?" and "!" end sentences
-      {"He said \"no.\" Then more and more text.", 25, 14},    // closing quotes go with it
-      {"(as said.) Then more and more text here.", 25, 11},    // and closing brackets
-      {"Wait... Then more and more text here.", 25, 22},       // an ellipsis goes on
-      {"Uma etc. e mais algumas palavras aqui.", 25, 24},      // a small letter goes on
-      {"Uma etc. \xC3\xA9 mais algumas palavras.", 25, 25},    // "é" is a small letter
+      {"One. Two three four.", 80, 20},                         // fits: all of it
+      {"One. Two three four five six seven eight.", 30, 5},     // a mark in the first half
+      {"One two. Three four. Five six seven eight.", 30, 21},   // the last end that fits
+      {"Is it? Yes! No more text here at all.", 20, 12},        // "?" and "!" end sentences
+      {"He said \"no.\" Then more and more text.", 25, 14},     // closing quotes go with it
+      {"(as said.) Then more and more text here.", 25, 11},     // and closing brackets
+      {"Wait... Then more and more text here.", 25, 22},        // an ellipsis goes on
+      {"Uma etc. e mais algumas palavras aqui.", 25, 24},       // a small letter goes on
+      {"Uma etc. \xC3\xA9 mais algumas palavras.", 25, 25},     // "é" is a small letter
       {"Uma frase. \xC3\x89 outra frase longa aqui.", 25, 11},  // "É" begins a sentence
-      {"Fim. 7 mais palavras para cortar aqui.", 25, 5},       // so does a number
+      {"Fim. 7 mais palavras para cortar aqui.", 25, 5},        // so does a number
       {"one two three, four five six seven", 20, 15},  // no sentence end: as pieces are cut
       {"abcdefghijklmnopqrstuvwxyz", 10, 10},
   };
-  for (const auto& c : kCases)
-    EXPECT_EQ(EngineSentencesLength(c.text, c.max), c.length) << c.text;
+  for (const auto& c : kCases) EXPECT_EQ(EngineSentencesLength(c.text, c.max), c.length) << c.text;
 }
 
 TEST(EngineTextTest, PiecesNeverSplitACharacter) {

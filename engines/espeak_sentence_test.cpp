@@ -2,11 +2,10 @@
 // the command writes it at the same rate, as long and with its pauses where the command has
 // them. espeak-ng ends the text of every synthesis call as a sentence, so a text given to
 // it in pieces cut inside a sentence is heard with sentence ends there.
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,8 +68,8 @@ std::vector<Pause> Pauses(const std::vector<int16_t>& samples, uint32_t rate) {
   for (auto it = first; it < last;) {
     const auto sound = std::find(it, last, false);
     const int length = static_cast<int>(sound - it) * kWindowMs;
-    if (length >= kPauseMs) pauses.push_back({static_cast<int>(it - quiet.begin()) * kWindowMs,
-                                              length});
+    if (length >= kPauseMs)
+      pauses.push_back({static_cast<int>(it - quiet.begin()) * kWindowMs, length});
     it = std::find(sound, last, true);
   }
   return pauses;
@@ -90,11 +89,11 @@ std::vector<int16_t> EspeakCommandSound(const std::string& voice, int rate,
                             ("espeak_sentence_test_" + std::to_string(getpid()) + ".wav"))
                                .string();
   const std::string speed = std::to_string(rate);
-  std::vector<const char*> argv = {"espeak-ng",  "-v", voice.c_str(), "-s", speed.c_str(),
-                                   "-w", path.c_str(), utf8.c_str(), nullptr};
+  std::vector<const char*> argv = {"espeak-ng", "-v",         voice.c_str(), "-s",   speed.c_str(),
+                                   "-w",        path.c_str(), utf8.c_str(),  nullptr};
   pid_t pid;
-  if (posix_spawnp(&pid, "espeak-ng", nullptr, nullptr, const_cast<char**>(argv.data()),
-                   environ) != 0) {
+  if (posix_spawnp(&pid, "espeak-ng", nullptr, nullptr, const_cast<char**>(argv.data()), environ) !=
+      0) {
     ADD_FAILURE() << "espeak-ng cannot be started";
     return {};
   }

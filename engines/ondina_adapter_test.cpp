@@ -64,9 +64,8 @@ class OndinaTest : public ::testing::Test {
     config_.Rewrite(ini);
     auto mbrola = std::make_unique<RecordingMbrola>();
     mbrola_ = mbrola.get();
-    auto adapter =
-        std::make_unique<OndinaAdapter>(std::move(mbrola), std::make_unique<SilentMessages>(),
-                                        &rt_.runtime.player());
+    auto adapter = std::make_unique<OndinaAdapter>(
+        std::move(mbrola), std::make_unique<SilentMessages>(), &rt_.runtime.player());
     OndinaAdapter* raw = adapter.get();
     rt_.runtime.engines().Install(EngineFamily::kMbrola, std::move(adapter));
     return raw;

@@ -178,8 +178,8 @@ constexpr struct {
   int code;
   const char* name;
 } kSigns[] = {
-    {128, "euro"},      {134, "adaga"},    {135, "adaga dupla"}, {136, "circunflexo"},
-    {137, "por mil"},   {149, "marcador"}, {152, "til"},         {153, "marca comercial"},
+    {128, "euro"},    {134, "adaga"},    {135, "adaga dupla"}, {136, "circunflexo"},
+    {137, "por mil"}, {149, "marcador"}, {152, "til"},         {153, "marca comercial"},
 };
 
 std::array<std::string, 256> BuildNames() {

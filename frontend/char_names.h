@@ -8,9 +8,9 @@
 namespace tessaron::frontend {
 
 // The cp1252 name of a character; empty for the characters that have none (controls,
-// 127 to 160 but for the signs among them, such as the euro, 221 to 223, 253 to 255). Small accented letters share the name of their
-// capital. Several names start with a space or carry an accent that steers the
-// pronunciation (" sê", "zéro").
+// 127 to 160 but for the signs among them, such as the euro, 221 to 223, 253 to 255). Small
+// accented letters share the name of their capital. Several names start with a space or carry an
+// accent that steers the pronunciation (" sê", "zéro").
 const std::string& CharName(unsigned char c);
 
 }  // namespace tessaron::frontend

@@ -19,8 +19,8 @@ class SilentMessages final : public MessageBox {
 // the target would then test nothing.
 inline void StartFuzzFrontEnd(FrontEnd* front_end, const std::string& database) {
   const std::string d = TESSARON_FRONTEND_SOURCE_DATA;
-  if (!front_end->FrontEndStart(database, d + "/portug.nrl", d + "/portug.exc",
-                                d + "/portug.abr", d + "/portug.pro", TESSARON_FRONTEND_DFN)) {
+  if (!front_end->FrontEndStart(database, d + "/portug.nrl", d + "/portug.exc", d + "/portug.abr",
+                                d + "/portug.pro", TESSARON_FRONTEND_DFN)) {
     std::abort();
   }
 }

@@ -112,42 +112,41 @@ bool ReadProsodySection(std::string_view contents, const ProsodySection& section
 // [DURAÇÃO]: "phoneme = milliseconds"; a duration that is not a number is said and read as
 // 100 ms.
 bool ParseDurations(std::string_view contents, Tables* tables, MessageBox* messages) {
-  const ProsodySection section{kDurationHeader, "Duração dos difones errada ou ausente",
-                               "Durações", kMaxDurations};
-  return ReadProsodySection(
-      contents, section, messages, &tables->durations,
-      [&](std::string_view line, std::optional<Duration>* entry) {
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-          Say(messages, kBadPhoneme, line);
-          return false;
-        }
-        Duration d{Head(Trim(line.substr(0, equals)), 2), 100};
-        if (!ParseInt(Trim(line.substr(equals + 1)), &d.milliseconds)) {
-          Say(messages, kBadPhoneme, line);
-          d.milliseconds = 100;
-        }
-        *entry = std::move(d);
-        return true;
-      });
+  const ProsodySection section{kDurationHeader, "Duração dos difones errada ou ausente", "Durações",
+                               kMaxDurations};
+  return ReadProsodySection(contents, section, messages, &tables->durations,
+                            [&](std::string_view line, std::optional<Duration>* entry) {
+                              const size_t equals = line.find('=');
+                              if (equals == std::string_view::npos) {
+                                Say(messages, kBadPhoneme, line);
+                                return false;
+                              }
+                              Duration d{Head(Trim(line.substr(0, equals)), 2), 100};
+                              if (!ParseInt(Trim(line.substr(equals + 1)), &d.milliseconds)) {
+                                Say(messages, kBadPhoneme, line);
+                                d.milliseconds = 100;
+                              }
+                              *entry = std::move(d);
+                              return true;
+                            });
 }
 
 // [CHAVES]: "word = code", sorted by word.
 bool ParseKeys(std::string_view contents, Tables* tables, MessageBox* messages) {
-  const ProsodySection section{kKeysHeader, "Prosódia: palavras chaves ausentes",
-                               "Palavras chaves", kMaxKeys};
-  const bool ok = ReadProsodySection(
-      contents, section, messages, &tables->keys,
-      [&](std::string_view line, std::optional<TChave>* entry) {
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-          Say(messages, kBadKey, line);
-          return false;
-        }
-        *entry = TChave{UpperText(Trim(line.substr(0, equals))),
-                        Head(UpperText(Trim(line.substr(equals + 1))), 2)};
-        return true;
-      });
+  const ProsodySection section{kKeysHeader, "Prosódia: palavras chaves ausentes", "Palavras chaves",
+                               kMaxKeys};
+  const bool ok =
+      ReadProsodySection(contents, section, messages, &tables->keys,
+                         [&](std::string_view line, std::optional<TChave>* entry) {
+                           const size_t equals = line.find('=');
+                           if (equals == std::string_view::npos) {
+                             Say(messages, kBadKey, line);
+                             return false;
+                           }
+                           *entry = TChave{UpperText(Trim(line.substr(0, equals))),
+                                           Head(UpperText(Trim(line.substr(equals + 1))), 2)};
+                           return true;
+                         });
   if (!ok) return false;
   std::stable_sort(tables->keys.begin(), tables->keys.end(),
                    [](const TChave& a, const TChave& b) { return a.word < b.word; });
@@ -174,43 +173,43 @@ bool ParsePatterns(std::string_view contents, Tables* tables, MessageBox* messag
   const ProsodySection section{kPatternsHeader, "Prosódia: especificações ausentes", "Prosódia",
                                kMaxPatterns};
   tables->base_pitch = kDefaultBasePitch;
-  return ReadProsodySection(
-      contents, section, messages, &tables->patterns,
-      [&](std::string_view raw, std::optional<TProsodia>* entry) {
-        const std::string line = UpperText(raw);
-        const std::string_view view = line;
-        if (view.starts_with("HERTZ=")) {
-          if (ParseInt(Trim(view.substr(6)), &tables->base_pitch)) return true;
-          Say(messages, kBadKey, raw);
-          return false;
-        }
-        if (view.starts_with("TABHERTZ=")) {
-          std::array<int, 10> table{};
-          if (!ParsePitchTable(view.substr(9), &table)) {
-            Say(messages, kBadKey, raw);
-            return false;
-          }
-          tables->pitch_table = table;
-          return true;
-        }
-        const size_t equals = view.find('=');
-        if (equals == std::string_view::npos) {
-          Say(messages, kBadKey, raw);
-          return false;
-        }
-        TProsodia p;
-        std::string_view fields = Trim(view.substr(0, equals));
-        std::string* slots[3] = {&p.previous, &p.current, &p.next};
-        for (int i = 0; i < 3; ++i) {
-          const size_t bar = fields.find('|');
-          *slots[i] = Head(fields.substr(0, bar), 3);
-          if (bar == std::string_view::npos) break;
-          fields = fields.substr(bar + 1);
-        }
-        p.code = std::string(Trim(view.substr(equals + 1)));
-        *entry = std::move(p);
-        return true;
-      });
+  return ReadProsodySection(contents, section, messages, &tables->patterns,
+                            [&](std::string_view raw, std::optional<TProsodia>* entry) {
+                              const std::string line = UpperText(raw);
+                              const std::string_view view = line;
+                              if (view.starts_with("HERTZ=")) {
+                                if (ParseInt(Trim(view.substr(6)), &tables->base_pitch))
+                                  return true;
+                                Say(messages, kBadKey, raw);
+                                return false;
+                              }
+                              if (view.starts_with("TABHERTZ=")) {
+                                std::array<int, 10> table{};
+                                if (!ParsePitchTable(view.substr(9), &table)) {
+                                  Say(messages, kBadKey, raw);
+                                  return false;
+                                }
+                                tables->pitch_table = table;
+                                return true;
+                              }
+                              const size_t equals = view.find('=');
+                              if (equals == std::string_view::npos) {
+                                Say(messages, kBadKey, raw);
+                                return false;
+                              }
+                              TProsodia p;
+                              std::string_view fields = Trim(view.substr(0, equals));
+                              std::string* slots[3] = {&p.previous, &p.current, &p.next};
+                              for (int i = 0; i < 3; ++i) {
+                                const size_t bar = fields.find('|');
+                                *slots[i] = Head(fields.substr(0, bar), 3);
+                                if (bar == std::string_view::npos) break;
+                                fields = fields.substr(bar + 1);
+                              }
+                              p.code = std::string(Trim(view.substr(equals + 1)));
+                              *entry = std::move(p);
+                              return true;
+                            });
 }
 
 }  // namespace
@@ -291,8 +290,8 @@ void ParseAbbreviations(std::string_view contents, Tables* tables, MessageBox* m
       LimitMessage(messages, "Abreviaturas", kMaxAbbreviations);
       return false;
     }
-    list.push_back({UpperText(Trim(line.substr(0, equals))),
-                    std::string(Trim(line.substr(equals + 1)))});
+    list.push_back(
+        {UpperText(Trim(line.substr(0, equals))), std::string(Trim(line.substr(equals + 1)))});
     return true;
   });
 }

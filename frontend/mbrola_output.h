@@ -1,8 +1,8 @@
 // The back end of the OndinaTTS voice: drives one utterance through the front end's passes
 // and the MBROLA library, and hands the library's 16 kHz 16-bit mono samples to the sound
 // output (base/pcm_output.h, the wave player in the program) in blocks, so speech starts
-// while later words are still being made. It also answers the engine's busy and stop queries and keeps the two voice
-// factors the prosody pass applies.
+// while later words are still being made. It also answers the engine's busy and stop queries and
+// keeps the two voice factors the prosody pass applies.
 //
 // Main thread only. The sample block and the play buffer are made once and reused.
 #ifndef TESSARON_FRONTEND_MBROLA_OUTPUT_H_

@@ -9,7 +9,6 @@
 namespace tessaron::frontend {
 namespace {
 
-
 bool IsKeptMark(char c) {
   return c == ' ' || c == '!' || c == '(' || c == ')' || c == ',' || c == '.' || c == ':' ||
          c == ';' || c == '?';
@@ -100,7 +99,8 @@ const std::string* FindAbbreviation(std::string_view word,
   return nullptr;
 }
 
-std::string NormaliseText(std::string_view typeset, const std::vector<Abbreviation>& abbreviations) {
+std::string NormaliseText(std::string_view typeset,
+                          const std::vector<Abbreviation>& abbreviations) {
   const std::string plain = PlainText(typeset);
   std::string_view input = plain;
   std::string named;

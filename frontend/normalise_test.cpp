@@ -70,9 +70,10 @@ TEST_F(NormaliseTest, TypesetTextReadsAsItsPlainForm) {
       {"a \u2013 b \u2014 c", "a - b - c"},
       {"3\u20135", "3-5"},
       {"fim\u2026", "fim..."},
-      {"um\u00A0mil", "um mil"},                // a non-breaking space
-      {"infor\u00ADmação", "informação"},       // a soft hyphen
-      {"\u0160koda \u0161\u0152uvre \u0153 \u017D\u017E \u0178ÿ \u0192", "Skoda sOEuvre oe Zz Yy f"},
+      {"um\u00A0mil", "um mil"},           // a non-breaking space
+      {"infor\u00ADmação", "informação"},  // a soft hyphen
+      {"\u0160koda \u0161\u0152uvre \u0153 \u017D\u017E \u0178ÿ \u0192",
+       "Skoda sOEuvre oe Zz Yy f"},
   };
   for (const auto& c : kCases) EXPECT_EQ(N(c.typeset), N(c.plain)) << c.typeset;
   // Signs are said by name.

@@ -49,7 +49,6 @@ const Words& W() {
   return words;
 }
 
-
 bool DigitAt(std::string_view text, size_t i) {
   return i < text.size() && IsDigit(static_cast<unsigned char>(text[i]));
 }

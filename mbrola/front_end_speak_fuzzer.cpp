@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/fuzz_tables.h"
 #include "frontend/front_end.h"
+#include "frontend/fuzz_tables.h"
 #include "frontend/mbrola_output.h"
 #include "frontend/shared_mbrola.h"
 #include "speech/test_runtime.h"

@@ -9,7 +9,6 @@
 namespace tessaron::mbrola {
 namespace {
 
-
 std::vector<std::string_view> Fields(std::string_view text) {
   std::vector<std::string_view> fields;
   size_t i = 0;

@@ -10,8 +10,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The inner loop of every slice, kept apart so that it stays a plain loop the compiler can
 // vectorise: acc[i] += gain * window[i] * samples[i].
-void AddWindowed(float* acc, const float* window, const int16_t* samples, size_t n,
-                 float gain) {
+void AddWindowed(float* acc, const float* window, const int16_t* samples, size_t n, float gain) {
   for (size_t i = 0; i < n; ++i) acc[i] += gain * window[i] * static_cast<float>(samples[i]);
 }
 
@@ -237,9 +236,9 @@ void Synthesizer::AddSlice(const PhonePlan& plan, const Pending& p, double t, do
   const int64_t from = std::max(-half, std::max(emitted_ - center, -mark));
   const int64_t to = std::min(half, size - 1 - mark);
   if (from > to) return;
-  AddWindowed(&acc_[acc_head_ + static_cast<size_t>(center + from - emitted_)],
-              Window(half) + from, &unit->samples[static_cast<size_t>(mark + from)],
-              static_cast<size_t>(to - from + 1), static_cast<float>(gain));
+  AddWindowed(&acc_[acc_head_ + static_cast<size_t>(center + from - emitted_)], Window(half) + from,
+              &unit->samples[static_cast<size_t>(mark + from)], static_cast<size_t>(to - from + 1),
+              static_cast<float>(gain));
 }
 
 const float* Synthesizer::Window(int64_t half) {

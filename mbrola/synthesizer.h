@@ -109,7 +109,7 @@ class Synthesizer final {
   int64_t emitted_ = 0;
   int64_t final_ = 0;
   std::vector<float> acc_;
-  size_t acc_head_ = 0;  // acc_[acc_head_] is sample emitted_
+  size_t acc_head_ = 0;                      // acc_[acc_head_] is sample emitted_
   std::vector<std::vector<float>> windows_;  // by half width; at most rate / kMinPitchHz
 };
 

@@ -196,8 +196,8 @@ TEST(SynthesizerBurstTest, ABurstIsLaidDownOnceWhenThePitchIsRaised) {
   UnitIndex index(db);
   Unit& unit = db.units[index.Find(index.Phoneme("_"), index.Phoneme("a"))];
   std::fill(unit.samples.begin() + unit.boundary, unit.samples.end(), 0);
-  const uint32_t burst = *std::lower_bound(unit.marks.begin(), unit.marks.end(),
-                                           unit.boundary + kTestHalf / 2);
+  const uint32_t burst =
+      *std::lower_bound(unit.marks.begin(), unit.marks.end(), unit.boundary + kTestHalf / 2);
   for (uint32_t j = 0; j < 10; ++j) {
     unit.samples[burst + j] = static_cast<int16_t>((j % 2 ? -8000 : 8000) * std::pow(0.7, j));
   }

@@ -1,7 +1,5 @@
 #include "net/name_resolver.h"
 
-#include "socket_headers.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +9,7 @@
 
 #include "console/console.h"  // Delay
 #include "net/socket.h"
+#include "socket_headers.h"
 
 namespace tessaron {
 namespace {

@@ -2,9 +2,8 @@
 
 #include <errno.h>
 
-#include "socket_headers.h"
-
 #include "net/socket.h"
+#include "socket_headers.h"
 
 namespace tessaron {
 

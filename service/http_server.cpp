@@ -339,9 +339,9 @@ void HttpServer::Enter(Connection* c, State state) {
   }
   c->state = state;
   c->deadline = MonotonicMs() + (state == kHead       ? options_.head_timeout_ms
-                           : state == kAwaiting ? options_.answer_timeout_ms
-                           : state == kWriting  ? options_.write_timeout_ms
-                                                : options_.drain_timeout_ms);
+                                 : state == kAwaiting ? options_.answer_timeout_ms
+                                 : state == kWriting  ? options_.write_timeout_ms
+                                                      : options_.drain_timeout_ms);
   c->in_state = by_state_[state].insert(by_state_[state].end(), c);
   epoll_event event = {};
   event.events = state == kWriting    ? uint32_t{EPOLLOUT}

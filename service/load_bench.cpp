@@ -22,9 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "service/service_testing.h"
-
 #include "service/service_process.h"
+#include "service/service_testing.h"
 
 namespace tessaron {
 namespace {

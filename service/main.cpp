@@ -66,7 +66,8 @@ bool ParseListen(const std::string& value, std::string* address, uint16_t* port)
 
 // A whole number from `low` to `high` (at most 86400).
 bool ParseCount(const std::string& value, int low, int high, int* n) {
-  if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) {
+  if (value.empty() || value.size() > 5 ||
+      value.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   *n = std::atoi(value.c_str());

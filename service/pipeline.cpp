@@ -322,20 +322,20 @@ PipelineResult Pipeline::Translate(std::string_view input, int timeout_ms, std::
                                    size_t max_output) {
   PipelineResult result = PipelineResult::kFailed;
   output->clear();
-  TranslateMany({input}, {timeout_ms},
-                [&](size_t, PipelineResult r, std::string text) {
-                  result = r;
-                  *output = std::move(text);
-                },
-                nullptr, max_output);
+  TranslateMany(
+      {input}, {timeout_ms},
+      [&](size_t, PipelineResult r, std::string text) {
+        result = r;
+        *output = std::move(text);
+      },
+      nullptr, max_output);
   return result;
 }
 
-void Pipeline::TranslateMany(std::vector<std::string_view> inputs,
-                             std::vector<int> timeouts_ms, const AnswerSink& sink,
-                             const MoreInputs& more, size_t max_output) {
+void Pipeline::TranslateMany(std::vector<std::string_view> inputs, std::vector<int> timeouts_ms,
+                             const AnswerSink& sink, const MoreInputs& more, size_t max_output) {
   std::lock_guard<std::mutex> lock(mu_);
-  size_t done = 0;      // inputs handed to the sink
+  size_t done = 0;       // inputs handed to the sink
   bool retried = false;  // the input at `done` has had its one more try
   auto give_up = [&](size_t to, PipelineResult result) {
     for (; done < to; ++done) sink(done, result, "");

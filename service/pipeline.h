@@ -99,8 +99,8 @@ class Pipeline final {
   // 0); *answered counts them. After each answer `more` (may be empty) may add inputs,
   // which are sent too. kOk when every input was answered.
   PipelineResult Exchange(std::vector<std::string_view>* inputs, size_t first,
-                          std::vector<int>* timeouts_ms, size_t max_output,
-                          const AnswerSink& sink, const MoreInputs& more, size_t* answered);
+                          std::vector<int>* timeouts_ms, size_t max_output, const AnswerSink& sink,
+                          const MoreInputs& more, size_t* answered);
 
   const std::vector<PipelineStage> stages_;
   const int start_timeout_ms_;

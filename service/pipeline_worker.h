@@ -77,7 +77,7 @@ class PipelineWorker final {
   // For the owner's choice of what to retire. Stages counted as warm: started or about to
   // start, not yet asked to retire.
   size_t WarmStages() const { return warm_stages_; }
-  bool Busy();                   // a job waits or runs
+  bool Busy();  // a job waits or runs
   // When the last job ended (or the worker was made), in steady-clock nanoseconds.
   int64_t LastUsedNs() const { return last_used_ns_; }
 

@@ -100,8 +100,7 @@ TEST(StartGateTest, EndlessWarmWorkOnlySlowsAStart) {
   ASSERT_TRUE(warm.ok());
   std::future<std::string> warm_answer = warm.Start("dois");
   ASSERT_TRUE(Soon([&] { return gate.WarmWorkInStages(); }));
-  Pipeline cold({{TESSARON_FAKE_STAGE, "-z", "0"}, {TESSARON_FAKE_STAGE, "-z", "0"}}, 60000,
-                &gate);
+  Pipeline cold({{TESSARON_FAKE_STAGE, "-z", "0"}, {TESSARON_FAKE_STAGE, "-z", "0"}}, 60000, &gate);
   EXPECT_EQ(TranslateOn(cold, "tres").get(), "tres");
   EXPECT_EQ(warm_answer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
   warm.Let();

@@ -87,9 +87,8 @@ void Translator::MakeRoom(PipelineWorker* starting, size_t stages) {
     warm += worker->WarmStages();
     if (!worker->Busy()) idle.push_back(worker.get());
   }
-  std::sort(idle.begin(), idle.end(), [](PipelineWorker* a, PipelineWorker* b) {
-    return a->LastUsedNs() < b->LastUsedNs();
-  });
+  std::sort(idle.begin(), idle.end(),
+            [](PipelineWorker* a, PipelineWorker* b) { return a->LastUsedNs() < b->LastUsedNs(); });
   for (PipelineWorker* worker : idle) {
     if (warm <= max_stages_) break;
     warm -= worker->WarmStages();
@@ -152,8 +151,8 @@ void Translator::Step(std::shared_ptr<Route> route) {
       case PipelineResult::kOk:
         // Unknown words are marked once, by the last hop; a mark made earlier would be
         // marked again as an unknown word of the pivot language.
-        route->text = Reformat(route->hop + 1 == route->modes.size() ? output
-                                                                     : StripUnknownMarks(output));
+        route->text =
+            Reformat(route->hop + 1 == route->modes.size() ? output : StripUnknownMarks(output));
         ++route->hop;
         Step(route);
         return;

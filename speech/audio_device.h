@@ -57,8 +57,8 @@ class AudioDevice {
 };
 
 // Installs the device the current wave player uses (nullptr: none, every open fails).
-// Closes the previous one and puts the player back in its start-up state (nothing queued, both speed
-// options off). Call on the main thread while no sound is expected to finish.
+// Closes the previous one and puts the player back in its start-up state (nothing queued, both
+// speed options off). Call on the main thread while no sound is expected to finish.
 void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
 // The SDL audio backend (speech/sdl_audio.cpp). It opens the default output with the wave's

@@ -2,7 +2,11 @@
 // opens a document or address with the program the user's system has for it. The
 // arguments are quoted for the command line of the program started, so a target with
 // blanks stays one argument and no quote in it can add another.
+// <windows.h> first: the other system headers use its types.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
 #include <shellapi.h>
 
 #include <vector>

@@ -61,9 +61,7 @@ SpeechControl::~SpeechControl() {
   if (state_.engine_active_) engines_.Current().Close();
 }
 
-SpeechControl& CurrentSpeechControl() {
-  return Current<SpeechControl>::Required("speech control");
-}
+SpeechControl& CurrentSpeechControl() { return Current<SpeechControl>::Required("speech control"); }
 
 void SpeechControl::LoadSpeedSettings(int speed) {
   const std::string n = std::to_string(speed);

@@ -381,8 +381,7 @@ TEST_F(SpeechControlTest, ARestartThatFailsKeepsTheWorkingSpeedAndSaysWhy) {
 TEST_F(SpeechControlTest, AnEmptyLettersDirectoryIsTheSameForRecordingsAndLetters) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(root_);
-  config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=\r\nDIRDIFONES=" + root_ + "/difones\r\n" +
-                  kSpeeds);
+  config_.Rewrite("[TRADUTOR]\r\nDIRLETRAS=\r\nDIRDIFONES=" + root_ + "/difones\r\n" + kSpeeds);
   ASSERT_EQ(InitSpeech(3, ""), 0);
   EXPECT_EQ(Speech().letters_directory(), "");
   EXPECT_EQ(Synthesizer().letters_dir(), "");

@@ -7,7 +7,6 @@
 namespace tessaron {
 namespace {
 
-
 bool IsWww(std::string_view run) {
   if (run.size() != 3) return false;
   for (char c : run) {

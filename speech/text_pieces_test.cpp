@@ -106,15 +106,29 @@ TEST(TextCutterTest, Table) {
       {"@#?!", {"letter @", "letter #", "letter ?", "letter !"}},
       {"\x80\xFF", {"letter \x80", "synth \xFF"}},
       {"10 \x80", {"num 10", "letter \x80"}},  // the euro sign's recording says "euro"
-      {"\x8A" "koda \x9C" "uvre", {"synth \x8A" "koda", "synth \x9C" "uvre"}},
-      {"2\xD7" "3", {"num 2", "letter \xD7", "num 3"}},
+      {"\x8A"
+       "koda \x9C"
+       "uvre",
+       {"synth \x8A"
+        "koda",
+        "synth \x9C"
+        "uvre"}},
+      {"2\xD7"
+       "3",
+       {"num 2", "letter \xD7", "num 3"}},
       // Typeset text sounds as its plain form.
       {"d\x92\xE1gua", {"synth d", "letter '", "synth \xE1gua"}},
-      {"\x93" "casa\x94", {"letter \"", "synth casa", "letter \""}},
-      {"\xAB" "casa\xBB", {"letter \"", "synth casa", "letter \""}},
+      {"\x93"
+       "casa\x94",
+       {"letter \"", "synth casa", "letter \""}},
+      {"\xAB"
+       "casa\xBB",
+       {"letter \"", "synth casa", "letter \""}},
       {"um\xA0mil", {"synth um", "synth mil"}},
       {"infor\xADma\xE7\xE3o", {"synth informa\xE7\xE3o"}},
-      {"guarda\x96" "chuva", {"synth guarda", "synth chuva"}},
+      {"guarda\x96"
+       "chuva",
+       {"synth guarda", "synth chuva"}},
       {"x \x97 y", {"synth x", "punct - 150", "synth y"}},
       {"fim\x85", {"synth fim", "punct . 0", "punct . 0", "punct . 250"}},
       {"a\x01\x7F", {"synth a", "letter \x01", "letter \x7F"}},
@@ -186,42 +200,42 @@ TEST(TextCutterTest, EveryByteAbove127) {
     Reading reading;
     const char* plain = "";
   } kRanges[] = {
-      {0x80, 0x80, kSign},              // euro
-      {0x81, 0x81, kBlank},             //
-      {0x82, 0x82, kPlain, "'"},        // single low quote
-      {0x83, 0x83, kLetterOfWord},      // f with hook
-      {0x84, 0x84, kPlain, "\""},       // double low quote
-      {0x85, 0x85, kPlain, "..."},      // ellipsis
-      {0x86, 0x89, kSign},              // daggers, modifier circumflex, per mille
-      {0x8A, 0x8A, kLetterOfWord},      // S with caron
-      {0x8B, 0x8B, kPlain, "'"},        // single left angle quote
-      {0x8C, 0x8C, kLetterOfWord},      // OE
-      {0x8D, 0x8D, kBlank},             //
-      {0x8E, 0x8E, kLetterOfWord},      // Z with caron
-      {0x8F, 0x90, kBlank},             //
-      {0x91, 0x92, kPlain, "'"},        // single quotes
-      {0x93, 0x94, kPlain, "\""},       // double quotes
-      {0x95, 0x95, kSign},              // bullet
-      {0x96, 0x97, kPlain, "-"},        // en and em dash
-      {0x98, 0x99, kSign},              // small tilde, trade mark
-      {0x9A, 0x9A, kLetterOfWord},      // s with caron
-      {0x9B, 0x9B, kPlain, "'"},        // single right angle quote
-      {0x9C, 0x9C, kLetterOfWord},      // oe
-      {0x9D, 0x9D, kBlank},             //
-      {0x9E, 0x9F, kLetterOfWord},      // z with caron, Y with dieresis
-      {0xA0, 0xA0, kPlain, " "},        // non-breaking space
-      {0xA1, 0xAA, kSign},              // inverted !, cent ... copyright, feminine ordinal
-      {0xAB, 0xAB, kPlain, "\""},       // left guillemet
-      {0xAC, 0xAC, kSign},              // not
-      {0xAD, 0xAD, kPlain, ""},         // soft hyphen
-      {0xAE, 0xBA, kSign},              // registered ... masculine ordinal
-      {0xBB, 0xBB, kPlain, "\""},       // right guillemet
-      {0xBC, 0xBF, kSign},              // fractions, inverted ?
-      {0xC0, 0xD6, kLetterOfWord},      // accented capitals
-      {0xD7, 0xD7, kSign},              // multiplication
-      {0xD8, 0xF6, kLetterOfWord},      // more letters
-      {0xF7, 0xF7, kSign},              // division
-      {0xF8, 0xFF, kLetterOfWord},      // more letters
+      {0x80, 0x80, kSign},          // euro
+      {0x81, 0x81, kBlank},         //
+      {0x82, 0x82, kPlain, "'"},    // single low quote
+      {0x83, 0x83, kLetterOfWord},  // f with hook
+      {0x84, 0x84, kPlain, "\""},   // double low quote
+      {0x85, 0x85, kPlain, "..."},  // ellipsis
+      {0x86, 0x89, kSign},          // daggers, modifier circumflex, per mille
+      {0x8A, 0x8A, kLetterOfWord},  // S with caron
+      {0x8B, 0x8B, kPlain, "'"},    // single left angle quote
+      {0x8C, 0x8C, kLetterOfWord},  // OE
+      {0x8D, 0x8D, kBlank},         //
+      {0x8E, 0x8E, kLetterOfWord},  // Z with caron
+      {0x8F, 0x90, kBlank},         //
+      {0x91, 0x92, kPlain, "'"},    // single quotes
+      {0x93, 0x94, kPlain, "\""},   // double quotes
+      {0x95, 0x95, kSign},          // bullet
+      {0x96, 0x97, kPlain, "-"},    // en and em dash
+      {0x98, 0x99, kSign},          // small tilde, trade mark
+      {0x9A, 0x9A, kLetterOfWord},  // s with caron
+      {0x9B, 0x9B, kPlain, "'"},    // single right angle quote
+      {0x9C, 0x9C, kLetterOfWord},  // oe
+      {0x9D, 0x9D, kBlank},         //
+      {0x9E, 0x9F, kLetterOfWord},  // z with caron, Y with dieresis
+      {0xA0, 0xA0, kPlain, " "},    // non-breaking space
+      {0xA1, 0xAA, kSign},          // inverted !, cent ... copyright, feminine ordinal
+      {0xAB, 0xAB, kPlain, "\""},   // left guillemet
+      {0xAC, 0xAC, kSign},          // not
+      {0xAD, 0xAD, kPlain, ""},     // soft hyphen
+      {0xAE, 0xBA, kSign},          // registered ... masculine ordinal
+      {0xBB, 0xBB, kPlain, "\""},   // right guillemet
+      {0xBC, 0xBF, kSign},          // fractions, inverted ?
+      {0xC0, 0xD6, kLetterOfWord},  // accented capitals
+      {0xD7, 0xD7, kSign},          // multiplication
+      {0xD8, 0xF6, kLetterOfWord},  // more letters
+      {0xF7, 0xF7, kSign},          // division
+      {0xF8, 0xFF, kLetterOfWord},  // more letters
   };
   int next = 0x80;
   for (const auto& r : kRanges) {

@@ -5,7 +5,6 @@
 // (23.2 ms at 11 025 Hz, 15.5 ms with the fast option). BM_KeyToSilenceOnSdl times the SDL
 // output's own part.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <chrono>

@@ -232,7 +232,6 @@ void WavePlayer::Stop() {
   PumpMessages();
 }
 
-
 void SetAudioDevice(std::unique_ptr<AudioDevice> device) { Player().Install(std::move(device)); }
 
 void PlayWaveBuffer(const uint8_t* image, size_t size) {

@@ -2,7 +2,11 @@
 // the AudioDevice codes already are. Each queued block gets a header of its own; the
 // device's callback, on the device's thread, only marks the block done and posts its event
 // to the console, as a waveOut callback may call no waveOut function.
+// <windows.h> first: the other system headers use its types.
+// clang-format off
 #include <windows.h>
+// clang-format on
+
 #include <mmsystem.h>
 
 #include <atomic>

@@ -1,8 +1,8 @@
 // The seam through which the synthesizer's assembled speech reaches the sound output.
 //
 // The synthesizer builds wave images but does not own the audio device; speech control
-// hands it a player (NativeSynthesizer::SetPlayer, synth/synthesizer.h). Keeping this interface here lets the synthesizer
-// build and be tested without the speech services.
+// hands it a player (NativeSynthesizer::SetPlayer, synth/synthesizer.h). Keeping this interface
+// here lets the synthesizer build and be tested without the speech services.
 #ifndef TESSARON_SYNTH_SPEECH_PLAYER_H_
 #define TESSARON_SYNTH_SPEECH_PLAYER_H_
 

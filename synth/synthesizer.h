@@ -47,7 +47,6 @@ class NativeSynthesizer {
   // Releases what Open opened; safe after a failed open.
   void Close() { data_.Close(); }
 
-
  private:
   SynthData data_;
   std::string database_name_;

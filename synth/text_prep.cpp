@@ -14,9 +14,10 @@ using letters::Lower;
 
 // What each character from 128 to 255 is read as, eight to a row; nullptr when it has no
 // reading. The text is cp1252: an accented vowel becomes the plain vowel and its mark,
-// c cedilla "ss", n tilde "nh", u dieresis (a u that is said, as in lingüiça) u", and the other letters their nearest plain letters. The
-// typographic marks never reach this table (PlainMarks has made them plain), and signs
-// such as the euro or the bullet have no reading: speech routing says them by name.
+// c cedilla "ss", n tilde "nh", u dieresis (a u that is said, as in lingüiça) u", and the other
+// letters their nearest plain letters. The typographic marks never reach this table (PlainMarks has
+// made them plain), and signs such as the euro or the bullet have no reading: speech routing says
+// them by name.
 // clang-format off
 constexpr const char* kHighReadings[128] = {
     nullptr, nullptr, nullptr, "f", nullptr, nullptr, nullptr, nullptr,  // 128

@@ -27,13 +27,18 @@ TEST(PrepareTextTest, Table) {
        "a",
        "lingu\"issa"},  // lingüiça: the dieresis says the u
       // Typeset text reads as plain text.
-      {"d\x92\xE1gua", "da'gua"},                         // d’água
-      {"\x93" "casa\x94", "\"casa\""},                    // “casa”
-      {"um\xA0mil", "um mil"},                            // with a non-breaking space
-      {"infor\xADma\xE7\xE3o", "informassa~o"},           // with a soft hyphen
-      {"\x8A" "koda \x9C" "uvre", "skoda oeuvre"},        // Škoda, œuvre
-      {"\x80\x95\x99", " \x01  \x01  \x01 "},             // euro, bullet, trade mark: signs
-      {"a\tb\nc", "abc"},           // control characters are not spoken
+      {"d\x92\xE1gua", "da'gua"},  // d’água
+      {"\x93"
+       "casa\x94",
+       "\"casa\""},                              // “casa”
+      {"um\xA0mil", "um mil"},                   // with a non-breaking space
+      {"infor\xADma\xE7\xE3o", "informassa~o"},  // with a soft hyphen
+      {"\x8A"
+       "koda \x9C"
+       "uvre",
+       "skoda oeuvre"},                        // Škoda, œuvre
+      {"\x80\x95\x99", " \x01  \x01  \x01 "},  // euro, bullet, trade mark: signs
+      {"a\tb\nc", "abc"},                      // control characters are not spoken
       {"\xA4", " \x01 "},
       {"a\x9D"
        "b",

@@ -49,9 +49,8 @@ std::vector<size_t> FindClicks(const std::vector<float>& samples, int rate) {
     if (inner_lo <= lo || hi <= inner_hi) continue;
     // The busier side sets the scale: a stop's burst after its closure, or a noise cut off
     // into silence, is explained by the sound on one side of it.
-    const double typical =
-        std::max(magnitude(lo, inner_lo) / double(inner_lo - lo),
-                 magnitude(inner_hi, hi) / double(hi - inner_hi));
+    const double typical = std::max(magnitude(lo, inner_lo) / double(inner_lo - lo),
+                                    magnitude(inner_hi, hi) / double(hi - inner_hi));
     if (departure > kClickRatio * typical) {
       // The steps beside a jump depart by half as much; report the jump itself.
       size_t jump = i;

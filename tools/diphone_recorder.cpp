@@ -79,8 +79,8 @@ bool EspeakNameForPhoneme(const std::string& ours, std::string* espeak) {
   return true;
 }
 
-long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& s, long begin,
-                    long end, long middle) {
+long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& s, long begin, long end,
+                    long middle) {
   static const char* const kStops[] = {"p", "t", "k", "b", "d", "g"};
   if (std::find(std::begin(kStops), std::end(kStops), phoneme) == std::end(kStops)) {
     return middle;
@@ -98,7 +98,6 @@ long CutBeforeBurst(const std::string& phoneme, const std::vector<int16_t>& s, l
   if (burst < 0 || burst - middle >= kBurstLead) return middle;
   return burst - kBurstLead > begin ? burst - kBurstLead : begin + (burst - begin) / 2;
 }
-
 
 bool DiphoneRecorder::Open(std::string* error) {
   if (!voice_.Open(error)) return false;

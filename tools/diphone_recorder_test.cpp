@@ -82,8 +82,9 @@ TEST_F(DiphoneRecorderTest, CutsEachUnitBetweenTheMiddlesOfItsPhonemes) {
     // Sound meets a pause faded, not at full strength: the samples beside the silence are
     // nearly silent themselves.
     if (first_pause != second_pause) {
-      const int16_t peak = *std::max_element(u.samples.begin(), u.samples.end(),
-                                             [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+      const int16_t peak =
+          *std::max_element(u.samples.begin(), u.samples.end(),
+                            [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
       const size_t edge = first_pause ? u.boundary : u.boundary - 4;
       for (size_t i = edge; i < edge + 4; ++i) {
         EXPECT_LT(std::abs(u.samples[i]), std::abs(peak) / 100 + 1) << "sample " << i;

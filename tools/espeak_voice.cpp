@@ -34,9 +34,9 @@ int CollectSamples(short* wav, int count, espeak_EVENT* events) {
 // returns. So the first voice opened starts it and it stays until the process ends; every
 // later voice, in the tools or in the tests, uses the same start.
 int StartEspeak() {
-  static const int sample_rate = espeak_Initialize(
-      AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-      espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  static const int sample_rate =
+      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                        espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
   return sample_rate;
 }
 

@@ -11,13 +11,13 @@ namespace tessaron {
 // half the rate; a voice recorded at 11 025 Hz carries nothing above 5.5 kHz, so comparing it
 // with a wider voice needs a band both have.
 struct MelSettings {
-  int rate = 16000;           // Hz of the samples given
-  double frame_ms = 25.0;     // Hamming window length
-  double step_ms = 10.0;      // hop between frames
-  double low_hz = 60.0;       // lower edge of the lowest mel band
-  double high_hz = 5500.0;    // upper edge of the highest mel band
-  int bands = 24;             // triangular mel filters
-  int order = 12;             // highest coefficient kept (c0 .. c_order)
+  int rate = 16000;         // Hz of the samples given
+  double frame_ms = 25.0;   // Hamming window length
+  double step_ms = 10.0;    // hop between frames
+  double low_hz = 60.0;     // lower edge of the lowest mel band
+  double high_hz = 5500.0;  // upper edge of the highest mel band
+  int bands = 24;           // triangular mel filters
+  int order = 12;           // highest coefficient kept (c0 .. c_order)
 };
 
 // One frame's coefficients c0 .. c_order. They are the cosine series of the natural

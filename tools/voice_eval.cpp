@@ -45,7 +45,7 @@ struct Options {
   std::string engine = "ondina";
   int pitch = -1;  // espeak-ng's pitch for the reference; -1: chosen by engine
   std::string say = TESSARON_SAY_PATH;
-  std::string keep;  // directory that keeps the recordings; empty: a temporary one
+  std::string keep;          // directory that keeps the recordings; empty: a temporary one
   bool list_clicks = false;  // print where each of the engine's clicks is
 };
 
@@ -157,8 +157,8 @@ int Run(int argc, char** argv) {
   namespace fs = std::filesystem;
   const bool temporary = opt.keep.empty();
   const fs::path dir = temporary
-      ? fs::temp_directory_path() / ("voice_eval_" + std::to_string(getpid()))
-      : fs::path(opt.keep);
+                           ? fs::temp_directory_path() / ("voice_eval_" + std::to_string(getpid()))
+                           : fs::path(opt.keep);
   std::error_code ec;
   fs::create_directories(dir / "xdg" / "korval", ec);
   // An empty configuration directory: the voice as the build made it, not as a user set it.

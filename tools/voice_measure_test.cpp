@@ -144,7 +144,8 @@ TEST(SpokenSecondsTest, MeasuresTheSoundWithoutTheSilenceAndFollowsAStretch) {
   EXPECT_NEAR(SpokenSeconds(word, kMeasureRate), 0.6, 0.02);
   // The same samples played 1.5 times slower: resampled to 1.5 times as many samples.
   std::vector<int16_t> pcm(word.size());
-  for (size_t i = 0; i < word.size(); ++i) pcm[i] = static_cast<int16_t>(std::lround(word[i] * 20000));
+  for (size_t i = 0; i < word.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(word[i] * 20000));
   const std::vector<int16_t> stretched16 = Resample(pcm, 16000, 24000);
   std::vector<float> stretched(stretched16.begin(), stretched16.end());
   EXPECT_NEAR(DurationRatio(stretched, kMeasureRate, word, kMeasureRate), 1.5, 0.05);

@@ -184,10 +184,15 @@ class Brltty final {
   Brltty(const std::string& dir, uint16_t display_port, int api) {
     std::filesystem::create_directories(dir);
     const std::vector<std::string> args = {
-        "brltty", "-n", "-q", "-f", "/dev/null", "-F", dir + "/prefs", "-W", dir, "-U", dir,
-        "-P", dir + "/pid", "-L", dir + "/log", "-l", "info", "-b", "vr", "-d",
-        "client:127.0.0.1:" + std::to_string(display_port), "-x", "no", "-s", "no", "-A",
-        "host=127.0.0.1:" + std::to_string(api) + ",auth=none"};
+        "brltty",       "-n",        "-q",
+        "-f",           "/dev/null", "-F",
+        dir + "/prefs", "-W",        dir,
+        "-U",           dir,         "-P",
+        dir + "/pid",   "-L",        dir + "/log",
+        "-l",           "info",      "-b",
+        "vr",           "-d",        "client:127.0.0.1:" + std::to_string(display_port),
+        "-x",           "no",        "-s",
+        "no",           "-A",        "host=127.0.0.1:" + std::to_string(api) + ",auth=none"};
     const std::string messages = dir + "/stderr";
     pid_ = fork();
     if (pid_ == 0) {
@@ -256,11 +261,11 @@ class BrailleDisplayTest : public ::testing::Test {
     }
     script << "export XDG_CONFIG_HOME='" << dir_ << "/xdg' TESSARON_DATA_ROOT='" << DataRoot()
            << "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=1"
-           << " BRLAPI_HOST=127.0.0.1:" << api_ << " BRLAPI_AUTH=none\n'"
-           << TESSARON_PROGRAM_BINARY << "' 2>stderr.txt\necho $? > exit.txt\n";
+           << " BRLAPI_HOST=127.0.0.1:" << api_ << " BRLAPI_AUTH=none\n'" << TESSARON_PROGRAM_BINARY
+           << "' 2>stderr.txt\necho $? > exit.txt\n";
     script.close();
-    ASSERT_EQ(Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
-                    "-c", dir_, "sh " + dir_ + "/run.sh"}),
+    ASSERT_EQ(Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25", "-c",
+                    dir_, "sh " + dir_ + "/run.sh"}),
               0);
   }
   std::string Screen() {

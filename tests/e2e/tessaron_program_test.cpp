@@ -1005,8 +1005,8 @@ TEST_F(TessaronProgramTest, TheTranslationIsHeardInItsLanguagesVoice) {
   // espeak-ng's list begins with the preferred variant of each language, in this order:
   // pt-BR, American English, Latin American Spanish, French of France, Italian, German.
   const std::string family = FileText(dir_ + "/xdg/korval/KORVAL.INI");
-  for (const char* line : {"\npt=0,1", "\nen=4,2", "\nes=4,3", "\nfr=4,4", "\nit=4,5",
-                           "\nde=4,6"}) {
+  for (const char* line :
+       {"\npt=0,1", "\nen=4,2", "\nes=4,3", "\nfr=4,4", "\nit=4,5", "\nde=4,6"}) {
     EXPECT_NE(family.find(line), std::string::npos) << line + 1 << " in\n" << family;
   }
 
