@@ -17,6 +17,11 @@ constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 // '0' to '9' only.
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// 'a' to 'z' as 'A' to 'Z'; every other byte, accented letters too, as it is.
+constexpr unsigned char AsciiUpper(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
 // `text` without its leading and trailing blanks.
 std::string_view Trim(std::string_view text);
 

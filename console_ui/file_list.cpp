@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "braille_display/focus.h"
 #include "console/console.h"
 #include "console_ui/widget_keys.h"
@@ -15,8 +16,6 @@ constexpr uint8_t kBoxBackground = 6;   // brown
 constexpr uint8_t kNameColour = 15;     // white
 constexpr uint8_t kMarkedColour = 2;    // green
 constexpr uint8_t kCurrentColour = 14;  // yellow
-
-unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 class FileList {
  public:
@@ -134,7 +133,7 @@ class FileList {
   void Search(unsigned char c) {
     search_char_ = c;
     for (int i = std::max(current_ + 1, 0); i < count_; ++i) {
-      if (!entries_[i].name.empty() && Upper(entries_[i].name[0]) == Upper(c)) {
+      if (!entries_[i].name.empty() && AsciiUpper(entries_[i].name[0]) == AsciiUpper(c)) {
         current_ = i;
         return;
       }

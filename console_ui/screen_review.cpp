@@ -23,8 +23,6 @@ std::string& SearchText() { return Widgets().search_text(); }
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
 // The sounds of a key the review does not know.
 void InvalidKey() {
   PlayBuzz();
@@ -196,10 +194,10 @@ class Review {
         CopyScreen();
         return;
     }
-    const unsigned char first = Upper(b);
+    const unsigned char first = AsciiUpper(b);
     if (first == 'F' || first == 'I' || first == 'L' || first == 'T') {
       WidgetKey second = ReadWidgetKey();
-      const unsigned char what = second.extended ? 0 : Upper(second.code);
+      const unsigned char what = second.extended ? 0 : AsciiUpper(second.code);
       if (what == 'C' || what == 'L' || what == 'T') return ReadNamedRange(first, what);
     }
     InvalidKey();
