@@ -52,7 +52,7 @@ constexpr char kLeaveScreen[] = "\x1b[?2004l\x1b[?1004l\x1b[0m\x1b[?25h\x1b[?7h\
 constexpr char kPushKeyProtocol[] = "\x1b[>31u";
 constexpr char kPopKeyProtocol[] = "\x1b[<u";
 constexpr char kQueryKeyProtocol[] = "\x1b[?u\x1b[c";
-static_assert(kKeyProtocolFlags == 31, "kPushKeyProtocol asks for these flags");
+static_assert(kRequestedKeyProtocolFlags == 31, "kPushKeyProtocol asks for these flags");
 // How long a terminal has to answer a query; a remote one may need a while.
 constexpr int64_t kReplyWaitMs = 1000;
 

@@ -15,7 +15,7 @@ namespace tessaron {
 
 // What the console asks for: disambiguated keys (1), event types (2), the base layout key
 // (4), every key as a sequence (8) and the typed text with it (16).
-inline constexpr int kKeyProtocolFlags = 1 | 2 | 4 | 8 | 16;
+inline constexpr int kRequestedKeyProtocolFlags = 1 | 2 | 4 | 8 | 16;
 // The flags without which chords cannot be read: releases, also of the text keys.
 inline constexpr int kKeyProtocolReleaseFlags = 2 | 8;
 

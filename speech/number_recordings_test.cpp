@@ -7,11 +7,10 @@
 
 #include "speech/numbers.h"
 #include "speech/recording_names.h"
+#include "speech/routing_testing.h"
 
 namespace tessaron {
 namespace {
-
-using Names = std::vector<std::string>;
 
 TEST(NumberToWordsTest, Table) {
   static const struct {

@@ -115,13 +115,13 @@ std::vector<uint8_t> Noise(size_t n, uint32_t seed) {
 // resumed), then the second sound. The disk driver starts its file afresh at each opening,
 // so a sound of another format, which needs its own output, is found alone.
 TEST_F(SdlDiskAudioTest, AKeySilencesTheOutputAtOnceAndItStaysOpenForTheNextSoundOfItsFormat) {
-  const PcmFormat kSpeech{11025, 8, 1};
+  const PcmFormat kSpeechSound{11025, 8, 1};
   static const struct {
     const char* what;
     PcmFormat second;
     bool kept_open;
   } kCases[] = {
-      {"same format", kSpeech, true},
+      {"same format", kSpeechSound, true},
       {"sixteen-bit stereo", PcmFormat{22050, 16, 2}, false},
   };
   for (const auto& c : kCases) {
@@ -136,8 +136,8 @@ TEST_F(SdlDiskAudioTest, AKeySilencesTheOutputAtOnceAndItStaysOpenForTheNextSoun
       HeadlessConsole console;
       WavePlayer player(MakeSdlAudioDevice());
       Pacer pacer(&console.clock());
-      ASSERT_EQ(PlaySamples(first.data(), kShort, kSpeech), 0);
-      ASSERT_EQ(PlaySamples(first.data() + kShort, first.size() - kShort, kSpeech), 0);
+      ASSERT_EQ(PlaySamples(first.data(), kShort, kSpeechSound), 0);
+      ASSERT_EQ(PlaySamples(first.data() + kShort, first.size() - kShort, kSpeechSound), 0);
       while (player.QueuedBlocks() == 4) Delay(1);  // the short block has been handed over
       console.PressKeyNow(kVkEscape);
       EXPECT_FALSE(WaveBusy());
