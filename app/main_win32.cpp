@@ -2,15 +2,18 @@
 // Windows devices (the console's own window, waveOut) and hands over to the main sequence
 // (app/program.h). The arguments come in the system's code page, which for the languages
 // this program serves is the program's own.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/console_message_box.h"
 #include "app/first_run.h"
 #include "app/program.h"
 #include "app/program_runtime.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
+#include "speech/speech_control.h"
 
 int main(int argc, char** argv) {
   using namespace tessaron;
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
   ProgramRuntime runtime(RuntimeParts{
       .console = {}, .audio = MakeWaveOutAudioDevice(), .tone_audio = MakeWaveOutAudioDevice()});
   BindStandardStreams();
-  InstallSystemEngines();
+  InstallSystemEngines({.sound = &runtime.speech().player(),
+                        .ondina_messages = std::make_unique<ConsoleMessageBox>(),
+                        .refused = PlayBuzz});
   TessaronMain(runtime, std::vector<std::string>(argv + 1, argv + argc), config);
 }

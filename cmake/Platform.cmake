@@ -17,6 +17,8 @@ option(TESSARON_TERMINAL "Build the terminal surface of the console" ${tessaron_
 option(TESSARON_SYSTEM_ENGINES
        "Build the espeak-ng and Speech Dispatcher adapters (Linux's external voices)"
        ${tessaron_on_linux})
+option(TESSARON_BRLAPI "Show the screen on a Braille display through BrlAPI (libbrlapi)"
+       ${tessaron_on_linux})
 option(TESSARON_APERTIUM_SERVICE
        "Build the local translation service with its offline Apertium translator"
        ${tessaron_on_linux})
