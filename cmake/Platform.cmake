@@ -39,3 +39,35 @@ if(WIN32)
 else()
   list(APPEND TESSARON_LINUX_ONLY_FOLDERS tests/windows)  # the Windows programs' own tests
 endif()
+
+# tessaron_compile_apart_system_headers(<folders...>)
+# In a unity build, a file that includes the Windows API's headers is compiled on its own:
+# their macros (WriteProfileString becomes WriteProfileStringA, min, max, ...) would rename
+# the names of the files batched after it.
+function(tessaron_compile_apart_system_headers)
+  set(windows_headers
+      "#include <(windows|winsock2|ws2tcpip|mmsystem|shellapi|objbase|sapi[0-9]*|winhttp)\\.h>|#include \"net/system_win32/")
+  foreach(dir ${ARGN})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(sources ${target} SOURCES)
+      if(NOT sources)
+        continue()
+      endif()
+      foreach(source ${sources})
+        if(NOT source MATCHES "\\.(c|cc|cpp)$")
+          continue()
+        endif()
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR}/${dir})
+        if(NOT EXISTS ${path})  # made by the build
+          continue()
+        endif()
+        file(STRINGS ${path} includes REGEX "${windows_headers}")
+        if(includes)
+          set_source_files_properties(${path} DIRECTORY ${dir}
+                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()

@@ -8,7 +8,9 @@ if(NOT EXISTS ${TESSARON_GTEST_SOURCE}/CMakeLists.txt)
 endif()
 # GoogleTest's own warnings are not ours to treat as errors.
 get_directory_property(tessaron_options COMPILE_OPTIONS)
-set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+# Built lightly optimised: it is compiled in every clean Windows build, and the tests spend
+# little of their time in it.
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "-O1")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${TESSARON_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
