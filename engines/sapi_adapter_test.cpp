@@ -12,6 +12,7 @@
 #include "engines/dispatcher.h"
 #include "engines/service_voice_info.h"
 #include "speech/routing.h"
+#include "speech/routing_testing.h"
 #include "speech/speech_control.h"
 #include "speech/test_runtime.h"
 
@@ -297,6 +298,41 @@ TEST_F(SapiAdapterTest, LanguageVoicesTakeWordsPerMinute) {
     ASSERT_TRUE(engine->Open(1, params.speed, 80));
     EXPECT_EQ(voice_->rate, c.rate) << c.words_per_minute;
   }
+}
+
+// The program as configured for a Windows voice that refuses every text: the user hears the
+// buzz and then the program's own voice, never silence.
+class SapiRefusalTest : public SpeakingTest {
+ protected:
+  SapiRefusalTest() : SpeakingTest("SAPI=Sim\r\n", "", "[SERVFALA]\r\nTIPOSAPI=5\r\nVOZ=1\r\n") {}
+  void SetUp() override {
+    voice_->speak_ok = false;
+    InstallEngineAdapter(EngineFamily::kService,
+                         MakeSapiAdapter({.voice = std::make_unique<FakeSapiVoice>(voice_),
+                                          .engine_type = 5,
+                                          .refused = PlayBuzz,
+                                          .say_natively = SpeakNatively}));
+    SpeakingTest::SetUp();
+  }
+  std::shared_ptr<FakeVoiceState> voice_ = ThreeVoices();
+};
+
+TEST_F(SapiRefusalTest, ARefusedTextIsHeardFromTheProgramsVoiceAfterTheBuzz) {
+  RecordAll();
+  ASSERT_TRUE(Speech().engine_active());
+  SpeakText("7");
+  WaitPendingSpeech();
+  const Names heard = Heard();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "buzz");
+  EXPECT_EQ(heard.back(), "_sete");
+  // Between them, the word that the Windows voice failed.
+  EXPECT_GT(heard.size(), 2u) << ::testing::PrintToString(heard);
+  // The second refusal is the buzz and the text alone.
+  ForgetHeard();
+  SpeakText("7");
+  WaitPendingSpeech();
+  EXPECT_EQ(Heard(), Names({"buzz", "_sete"}));
 }
 
 }  // namespace

@@ -1,15 +1,28 @@
 // The engines of a Windows build: OndinaTTS for type 3, through the MBROLA DLL beside the
-// program. The other types have no adapter yet, so opening them fails and the program speaks
-// with the native synthesizer, as it does when an engine cannot be opened.
+// program; the Windows speech service's voices for type 5, and for type 4 as the voices of
+// the program's languages. Type 54 has no adapter yet, so opening it fails and the program
+// speaks with the native synthesizer, as it does when an engine cannot be opened.
 #include <utility>
 
 #include "engines/dispatcher.h"
 #include "engines/ondina_adapter.h"
+#include "engines/sapi_adapter.h"
+#include "engines/sapi_voice_win32.h"
 #include "engines/system_engines.h"
 
 namespace tessaron {
 
 void InstallSystemEngines(SystemEngineParts parts) {
+  InstallEngineAdapter(EngineFamily::kService,
+                       MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
+                                        .engine_type = kEngineService,
+                                        .refused = parts.refused,
+                                        .say_natively = parts.say_natively}));
+  InstallEngineAdapter(EngineFamily::kEspeak,
+                       MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
+                                        .engine_type = kEngineDefault,
+                                        .refused = parts.refused,
+                                        .say_natively = parts.say_natively}));
   InstallEngineAdapter(EngineFamily::kMbrola,
                        MakeOndinaAdapter(parts.sound, std::move(parts.ondina_messages)));
 }

@@ -1,0 +1,20 @@
+// The Windows speech service's voice (SAPI 5 through COM) behind SapiVoice. The only code
+// that sees COM or the service's headers, which come from the toolchain.
+#ifndef TESSARON_ENGINES_SAPI_VOICE_WIN32_H_
+#define TESSARON_ENGINES_SAPI_VOICE_WIN32_H_
+
+#include <memory>
+
+#include "engines/sapi_voice.h"
+
+namespace tessaron {
+
+// The voices are those of the service's voice category (the registry's
+// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Speech\Voices\Tokens); the end of a text is its
+// SPEI_END_INPUT_STREAM event, signalled through the voice's Win32 event. COM is started for
+// the calling thread (single-threaded apartment) when the voice object is first made.
+std::unique_ptr<SapiVoice> MakeSystemSapiVoice();
+
+}  // namespace tessaron
+
+#endif  // TESSARON_ENGINES_SAPI_VOICE_WIN32_H_
