@@ -12,8 +12,8 @@
 #include "app/program_runtime.h"
 #include "console/console.h"
 #include "engines/system_engines.h"
-#include "speech/routing.h"
 #include "speech/audio_device.h"
+#include "speech/routing.h"
 #include "speech/speech_control.h"
 
 int main(int argc, char** argv) {

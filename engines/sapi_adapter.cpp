@@ -36,8 +36,8 @@ constexpr double kNormalWordsPerMinute = 175.0;
 constexpr double kWordsPerMinuteFactor = 3.0;
 
 int RateOfWordsPerMinute(int words_per_minute) {
-  const double rate = 10.0 * std::log(words_per_minute / kNormalWordsPerMinute) /
-                      std::log(kWordsPerMinuteFactor);
+  const double rate =
+      10.0 * std::log(words_per_minute / kNormalWordsPerMinute) / std::log(kWordsPerMinuteFactor);
   return std::clamp(static_cast<int>(std::lround(rate)), kMinRate, kMaxRate);
 }
 
@@ -53,9 +53,8 @@ struct Language {
   int id;
   const char* english;
 };
-constexpr Language kLanguages[] = {{0x0416, "Portuguese"}, {0x0409, "English"},
-                                   {0x0C0A, "Spanish"},    {0x040C, "French"},
-                                   {0x0410, "Italian"},    {0x0407, "German"}};
+constexpr Language kLanguages[] = {{0x0416, "Portuguese"}, {0x0409, "English"}, {0x0C0A, "Spanish"},
+                                   {0x040C, "French"},     {0x0410, "Italian"}, {0x0407, "German"}};
 constexpr int kPrimaryLanguageMask = 0x3FF;
 
 // The Windows language identifier a voice's "Language" attribute gives (the hexadecimal

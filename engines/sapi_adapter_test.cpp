@@ -110,7 +110,7 @@ TEST_F(SapiAdapterTest, OpenSelectsTheVoiceAndRateOrTheFirstVoiceAtRateZero) {
   const struct {
     int voice, speed;
     int selected, rate;
-  } kCases[] = {{2, 5, 1, 5},  {0, 7, 0, 0},    {4, 7, 0, 0},  {-1, 9, 0, 0},
+  } kCases[] = {{2, 5, 1, 5},   {0, 7, 0, 0},     {4, 7, 0, 0},  {-1, 9, 0, 0},
                 {3, 50, 2, 10}, {1, -99, 0, -10}, {3, -4, 2, -4}};
   auto engine = Make(5);
   for (const auto& c : kCases) {
@@ -257,7 +257,7 @@ TEST_F(SapiAdapterTest, VoiceInfoReadsTheTokensAttributes) {
 // Type 4: the language voices first, named for the language table, speed in words per
 // minute.
 TEST_F(SapiAdapterTest, LanguageVoicesComeFirstWithTheirLanguageInEnglish) {
-  voice_->voices = {Voice("Other", "419"), Voice("Hans", "407"), Voice("Anna", "409"),
+  voice_->voices = {Voice("Other", "419"), Voice("Hans", "407"),  Voice("Anna", "409"),
                     Voice("Joana", "816"), Voice("Maria", "416"), Voice("Jane", "409")};
   auto engine = Make(4);
   ASSERT_TRUE(engine->Open(1, 0, 0));
@@ -266,7 +266,7 @@ TEST_F(SapiAdapterTest, LanguageVoicesComeFirstWithTheirLanguageInEnglish) {
   const struct {
     const char* speaker;
     const char* mode_name;
-  } kOrder[] = {{"Maria", "Portuguese"}, {"Anna", "English"},     {"Hans", "German"},
+  } kOrder[] = {{"Maria", "Portuguese"},  {"Anna", "English"},     {"Hans", "German"},
                 {"Other", kNotAvailable}, {"Joana", "Portuguese"}, {"Jane", "English"}};
   for (int n = 1; n <= 6; ++n) {
     TInfoSAPI info;

@@ -107,9 +107,7 @@ class SystemSapiVoice final : public SapiVoice {
            SUCCEEDED(voice_->SetVoice(tokens_[index]));
   }
 
-  bool SetRate(int rate) override {
-    return voice_ != nullptr && SUCCEEDED(voice_->SetRate(rate));
-  }
+  bool SetRate(int rate) override { return voice_ != nullptr && SUCCEEDED(voice_->SetRate(rate)); }
 
   bool GetRate(int* rate) override {
     long value = 0;

@@ -3,9 +3,8 @@
 // them, so the service can list and describe them but never make them speak.
 #include "engines/sapi_voice_win32.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -32,11 +31,15 @@ constexpr wchar_t kNoEngine[] = L"{5E0C6B41-2F7A-4C1D-9B8E-3A6F0D2C7E19}";
 
 const TestToken kTestVoices[] = {
     {L"TessaronTesteEn",
-     {{L"Name", L"Test Voice"}, {L"Language", L"409"}, {L"Gender", L"Male"},
+     {{L"Name", L"Test Voice"},
+      {L"Language", L"409"},
+      {L"Gender", L"Male"},
       {L"Vendor", L"Tessaron"}}},
     {L"TessaronTestePt",
-     {{L"Name", L"Voz de teste Concei\u00E7\u00E3o"}, {L"Language", L"416"},
-      {L"Gender", L"Female"}, {L"Vendor", L"Tessaron"}}},
+     {{L"Name", L"Voz de teste Concei\u00E7\u00E3o"},
+      {L"Language", L"416"},
+      {L"Gender", L"Female"},
+      {L"Vendor", L"Tessaron"}}},
 };
 
 bool SetString(HKEY key, const wchar_t* name, const wchar_t* value) {
@@ -54,7 +57,8 @@ bool RegisterVoice(const TestToken& token) {
               SetString(key, L"CLSID", kNoEngine) &&
               RegCreateKeyExW(key, L"Attributes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                               &attributes, nullptr) == ERROR_SUCCESS;
-  for (const auto& [name, value] : token.attributes) done = done && SetString(attributes, name, value);
+  for (const auto& [name, value] : token.attributes)
+    done = done && SetString(attributes, name, value);
   if (attributes != nullptr) RegCloseKey(attributes);
   if (key != nullptr) RegCloseKey(key);
   return done;
@@ -83,8 +87,10 @@ TEST_F(SystemSapiVoiceTest, ListsTheRegisteredVoicesWithTheirAttributes) {
   }
   ASSERT_EQ(ours.size(), 2u);
   if (ours[0].at("Language") != "409") std::swap(ours[0], ours[1]);
-  EXPECT_EQ(ours[0], (VoiceAttributes{{"Name", "Test Voice"}, {"Language", "409"},
-                                      {"Gender", "Male"}, {"Vendor", "Tessaron"}}));
+  EXPECT_EQ(ours[0], (VoiceAttributes{{"Name", "Test Voice"},
+                                      {"Language", "409"},
+                                      {"Gender", "Male"},
+                                      {"Vendor", "Tessaron"}}));
   // UTF-16 in the registry, cp1252 for the program.
   EXPECT_EQ(ours[1], (VoiceAttributes{{"Name", "Voz de teste Concei\xE7\xE3o"},
                                       {"Language", "416"},
@@ -123,11 +129,10 @@ class SystemSapiSpeakingTest : public SpeakingTest {
       : SpeakingTest("SAPI=Sim\r\n", "", "[SERVFALA]\r\nTIPOSAPI=4\r\nVOZ=1\r\n") {}
   void SetUp() override {
     for (const TestToken& token : kTestVoices) ASSERT_TRUE(RegisterVoice(token));
-    InstallEngineAdapter(EngineFamily::kEspeak,
-                         MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
-                                          .engine_type = 4,
-                                          .refused = PlayBuzz,
-                                          .say_natively = SpeakNatively}));
+    InstallEngineAdapter(EngineFamily::kEspeak, MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
+                                                                 .engine_type = 4,
+                                                                 .refused = PlayBuzz,
+                                                                 .say_natively = SpeakNatively}));
     SpeakingTest::SetUp();
   }
   void TearDown() override { UnregisterVoices(); }
