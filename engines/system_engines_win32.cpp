@@ -1,10 +1,13 @@
 // The engines of a Windows build: OndinaTTS for type 3, through the MBROLA DLL beside the
-// program; the Windows speech service's voices for type 5, and for type 4 as the voices of
-// the program's languages. Type 54 has no adapter yet, so opening it fails and the program
-// speaks with the native synthesizer, as it does when an engine cannot be opened.
+// program; the Windows speech service's voices for type 5; for type 4 espeak-ng when its
+// DLL lies beside the program, else the Windows voices of the program's languages. Type 54
+// has no adapter yet, so opening it fails and the program speaks with the native
+// synthesizer, as it does when an engine cannot be opened.
 #include <utility>
 
 #include "engines/dispatcher.h"
+#include "engines/espeak_adapter.h"
+#include "engines/espeak_dll_win32.h"
 #include "engines/ondina_adapter.h"
 #include "engines/sapi_adapter.h"
 #include "engines/sapi_voice_win32.h"
@@ -19,10 +22,12 @@ void InstallSystemEngines(SystemEngineParts parts) {
                                         .refused = parts.refused,
                                         .say_natively = parts.say_natively}));
   InstallEngineAdapter(EngineFamily::kEspeak,
-                       MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
-                                        .engine_type = kEngineDefault,
-                                        .refused = parts.refused,
-                                        .say_natively = parts.say_natively}));
+                       EspeakLibraryBesideProgram()
+                           ? MakeEspeakAdapter(parts.sound)
+                           : MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
+                                              .engine_type = kEngineDefault,
+                                              .refused = parts.refused,
+                                              .say_natively = parts.say_natively}));
   InstallEngineAdapter(EngineFamily::kMbrola,
                        MakeOndinaAdapter(parts.sound, std::move(parts.ondina_messages)));
 }
