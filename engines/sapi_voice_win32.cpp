@@ -14,6 +14,11 @@
 namespace tessaron {
 namespace {
 
+// The SAPI 5.4 voice class, and the category its voices are registered in.
+constexpr CLSID kSpVoice54 = {
+    0xD941651C, 0x44E6, 0x4C17, {0xBA, 0xDF, 0xC3, 0x68, 0x26, 0xFC, 0x34, 0x24}};
+constexpr wchar_t kVoices54[] = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech_OneCore\\Voices";
+
 constexpr const wchar_t* kAttributeNames[] = {L"Name", L"Language", L"Vendor", L"Gender"};
 
 template <typename T>
@@ -58,6 +63,9 @@ void ClearEvent(SPEVENT* event) {
 
 class SystemSapiVoice final : public SapiVoice {
  public:
+  explicit SystemSapiVoice(SapiVoiceClass voice_class)
+      : class_id_(voice_class == SapiVoiceClass::kSapi54 ? kSpVoice54 : CLSID_SpVoice),
+        category_(voice_class == SapiVoiceClass::kSapi54 ? kVoices54 : SPCAT_VOICES) {}
   ~SystemSapiVoice() override {
     Release();
     ReleaseTokens();
@@ -66,7 +74,7 @@ class SystemSapiVoice final : public SapiVoice {
   bool Create() override {
     Release();
     if (!StartCom()) return false;
-    return SUCCEEDED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+    return SUCCEEDED(CoCreateInstance(class_id_, nullptr, CLSCTX_ALL, IID_ISpVoice,
                                       reinterpret_cast<void**>(&voice_)));
   }
 
@@ -86,7 +94,7 @@ class SystemSapiVoice final : public SapiVoice {
     if (SUCCEEDED(CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_ALL,
                                    IID_ISpObjectTokenCategory,
                                    reinterpret_cast<void**>(&category))) &&
-        SUCCEEDED(category->SetId(SPCAT_VOICES, FALSE)) &&
+        SUCCEEDED(category->SetId(category_, FALSE)) &&
         SUCCEEDED(category->EnumTokens(nullptr, nullptr, &tokens)) &&
         SUCCEEDED(tokens->GetCount(&count))) {
       for (ULONG i = 0; i < count; ++i) {
@@ -184,6 +192,8 @@ class SystemSapiVoice final : public SapiVoice {
     tokens_.clear();
   }
 
+  const CLSID class_id_;
+  const wchar_t* const category_;
   ISpVoice* voice_ = nullptr;
   bool watching_ = false;
   std::vector<ISpObjectToken*> tokens_;  // the last listing, for SelectVoice
@@ -191,6 +201,8 @@ class SystemSapiVoice final : public SapiVoice {
 
 }  // namespace
 
-std::unique_ptr<SapiVoice> MakeSystemSapiVoice() { return std::make_unique<SystemSapiVoice>(); }
+std::unique_ptr<SapiVoice> MakeSystemSapiVoice(SapiVoiceClass voice_class) {
+  return std::make_unique<SystemSapiVoice>(voice_class);
+}
 
 }  // namespace tessaron

@@ -9,11 +9,15 @@
 
 namespace tessaron {
 
-// The voices are those of the service's voice category (the registry's
-// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Speech\Voices\Tokens); the end of a text is its
-// SPEI_END_INPUT_STREAM event, signalled through the voice's Win32 event. COM is started for
-// the calling thread (single-threaded apartment) when the voice object is first made.
-std::unique_ptr<SapiVoice> MakeSystemSapiVoice();
+// The two voice classes: SAPI 5's own voices (engine type 5), listed under the registry's
+// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Speech\Voices\Tokens, and the SAPI 5.4 voices of
+// newer Windows (type 54), under ...\Microsoft\Speech_OneCore\Voices\Tokens.
+enum class SapiVoiceClass { kSapi5, kSapi54 };
+
+// The end of a text is its SPEI_END_INPUT_STREAM event, signalled through the voice's Win32
+// event. COM is started for the calling thread (single-threaded apartment) when the voice
+// object is first made.
+std::unique_ptr<SapiVoice> MakeSystemSapiVoice(SapiVoiceClass voice_class);
 
 }  // namespace tessaron
 

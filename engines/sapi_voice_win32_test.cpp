@@ -80,7 +80,7 @@ class SystemSapiVoiceTest : public ::testing::Test {
 };
 
 TEST_F(SystemSapiVoiceTest, ListsTheRegisteredVoicesWithTheirAttributes) {
-  auto voice = MakeSystemSapiVoice();
+  auto voice = MakeSystemSapiVoice(SapiVoiceClass::kSapi5);
   std::vector<VoiceAttributes> ours;
   for (const VoiceAttributes& v : voice->Voices()) {
     if (v.contains("Vendor") && v.at("Vendor") == "Tessaron") ours.push_back(v);
@@ -101,8 +101,10 @@ TEST_F(SystemSapiVoiceTest, ListsTheRegisteredVoicesWithTheirAttributes) {
 // Type 4 finds the registered Portuguese voice for the language table, whatever the order
 // the service lists the voices in.
 TEST_F(SystemSapiVoiceTest, TheLanguageVoicesPutEachLanguagesVoiceFirst) {
-  auto engine = MakeSapiAdapter(
-      {.voice = MakeSystemSapiVoice(), .engine_type = 4, .refused = {}, .say_natively = {}});
+  auto engine = MakeSapiAdapter({.voice = MakeSystemSapiVoice(SapiVoiceClass::kSapi5),
+                                 .engine_type = 4,
+                                 .refused = {},
+                                 .say_natively = {}});
   const struct {
     int n;
     const char* speaker;
@@ -129,10 +131,11 @@ class SystemSapiSpeakingTest : public SpeakingTest {
       : SpeakingTest("SAPI=Sim\r\n", "", "[SERVFALA]\r\nTIPOSAPI=4\r\nVOZ=1\r\n") {}
   void SetUp() override {
     for (const TestToken& token : kTestVoices) ASSERT_TRUE(RegisterVoice(token));
-    InstallEngineAdapter(EngineFamily::kEspeak, MakeSapiAdapter({.voice = MakeSystemSapiVoice(),
-                                                                 .engine_type = 4,
-                                                                 .refused = PlayBuzz,
-                                                                 .say_natively = SpeakNatively}));
+    InstallEngineAdapter(EngineFamily::kEspeak,
+                         MakeSapiAdapter({.voice = MakeSystemSapiVoice(SapiVoiceClass::kSapi5),
+                                          .engine_type = 4,
+                                          .refused = PlayBuzz,
+                                          .say_natively = SpeakNatively}));
     SpeakingTest::SetUp();
   }
   void TearDown() override { UnregisterVoices(); }
