@@ -57,9 +57,9 @@ int espeak_Initialize(espeak_AUDIO_OUTPUT output, int buffer_ms, const char* pat
   return entry(output, buffer_ms, path, options);
 }
 
-const espeak_VOICE** espeak_ListVoices(espeak_VOICE* spec) {
+const espeak_VOICE** espeak_ListVoices(espeak_VOICE* wanted) {
   auto* entry = Entry<decltype(espeak_ListVoices)>("espeak_ListVoices");
-  return entry != nullptr ? entry(spec) : nullptr;
+  return entry != nullptr ? entry(wanted) : nullptr;
 }
 
 espeak_ERROR espeak_SetVoiceByName(const char* name) {

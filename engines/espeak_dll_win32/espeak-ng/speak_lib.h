@@ -61,7 +61,7 @@ typedef int(t_espeak_callback)(short* wav, int count, espeak_EVENT* events);
 
 // The sample rate, or -1 when the library cannot start (here also when no DLL is found).
 int espeak_Initialize(espeak_AUDIO_OUTPUT output, int buffer_ms, const char* path, int options);
-const espeak_VOICE** espeak_ListVoices(espeak_VOICE* spec);
+const espeak_VOICE** espeak_ListVoices(espeak_VOICE* wanted);
 espeak_ERROR espeak_SetVoiceByName(const char* name);
 void espeak_SetSynthCallback(t_espeak_callback* callback);
 espeak_ERROR espeak_SetParameter(espeak_PARAMETER parameter, int value, int relative);
