@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "engines/system_engines.h"
 #include "speech/audio_device.h"
+#include "speech/routing.h"
 #include "speech/speech_control.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   BindStandardStreams();
   InstallSystemEngines({.sound = &runtime.speech().player(),
                         .ondina_messages = std::make_unique<ConsoleMessageBox>(),
-                        .refused = PlayBuzz});
+                        .refused = PlayBuzz,
+                        .say_natively = SpeakNatively});
   TessaronMain(runtime, std::vector<std::string>(argv + 1, argv + argc), config);
 }

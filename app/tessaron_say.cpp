@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/first_run.h"
@@ -200,9 +201,12 @@ int Run(const Options& options) {
   Runtime runtime(RuntimeParts{
       .console = std::move(console), .audio = std::move(device), .tone_audio = nullptr});
   // No console to answer on: the front end's faults go to standard error.
-  InstallSystemEngines({.sound = &runtime.player(),
-                        .ondina_messages = std::make_unique<frontend::StderrMessageBox>(),
-                        .refused = PlayBuzz});
+  InstallSystemEngines(
+      {.sound = &runtime.player(),
+       .ondina_messages = std::make_unique<frontend::StderrMessageBox>(),
+       .refused = PlayBuzz,
+       // What a voice could not say is written where the user reads.
+       .say_natively = [](std::string_view text) { std::cerr << Cp1252ToUtf8(text) << "\n"; }});
   if (options.list) {
     ListVoices();
     return 0;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "base/pcm_output.h"
 #include "frontend/message_box.h"
@@ -22,6 +23,9 @@ struct SystemEngineParts {
   std::unique_ptr<frontend::MessageBox> ondina_messages;
   // The sound the user hears when Speech Dispatcher refuses a text (the program's buzz).
   std::function<void()> refused;
+  // Says a cp1252 text with the program's own voice and returns when it has been heard: the
+  // Windows voices hand it what they could not say. May be empty where no engine uses it.
+  std::function<void(std::string_view)> say_natively;
 };
 
 void InstallSystemEngines(SystemEngineParts parts);

@@ -19,6 +19,9 @@ namespace tessaron {
 // Speaks the text; returns when it has been spoken (native voice) or handed over (external
 // engine), or when a key interrupted it. The key stays queued for the caller.
 void SpeakText(std::string_view text);
+// Speaks the text with the program's own voice even while an external engine is open: what
+// that engine could not say is not lost.
+void SpeakNatively(std::string_view text);
 
 // Writes the text on the console (without / with a line end) and speaks it.
 void WriteSpoken(std::string_view text);

@@ -71,6 +71,10 @@ void SpeakText(std::string_view text) {
     HandToEngine(text);
     return;
   }
+  SpeakNatively(text);
+}
+
+void SpeakNatively(std::string_view text) {
   CurrentSpeechControl().ClearAbort();
   TextCutter cutter(text, CurrentPauses());
   TextPiece piece;
