@@ -188,7 +188,7 @@ int Run(const Options& options) {
   std::shared_ptr<WaveFileRecording> recording;
   std::unique_ptr<AudioDevice> device;
   if (options.wave_file.empty()) {
-    device = MakeSdlAudioDevice();
+    device = MakeSystemAudioDevice();
   } else {
     // Blocks finish as they are written: no real time passes.
     recording = std::make_shared<WaveFileRecording>();

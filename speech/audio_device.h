@@ -72,6 +72,11 @@ std::unique_ptr<AudioDevice> MakeSdlAudioDevice();
 // default device through the wave mapper, opened with the wave's own format.
 std::unique_ptr<AudioDevice> MakeWaveOutAudioDevice();
 
+// The sound output of the system the program runs on: SDL audio on Linux, waveOut on
+// Windows (speech/system_audio_<platform>.cpp). For the tools that share one main() between
+// the systems.
+std::unique_ptr<AudioDevice> MakeSystemAudioDevice();
+
 }  // namespace tessaron
 
 #endif  // TESSARON_SPEECH_AUDIO_DEVICE_H_

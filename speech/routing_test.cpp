@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "braille_display/braille_mirror.h"
@@ -182,16 +183,19 @@ TEST_F(RoutingTest, SpeechPauseStepsAndAKeyCutsIt) {
 }
 
 TEST_F(RoutingTest, DialTones) {
+  // Each tone's file holds a recording the capture knows by name. The file is there before
+  // (empty), so the move must replace it: the C library's rename does not on Windows.
   for (const char* tone : {"dtmf_1", "dtmf_9", "dtmf_X", "dtmf_#"}) {
     WriteLettersFile(std::string(tone) + ".wav", "");
     Record(std::string("_") + tone);
-    std::rename((letters_ + "_" + tone + ".wav").c_str(), (letters_ + tone + ".wav").c_str());
+    std::filesystem::rename(letters_ + "_" + tone + ".wav", letters_ + tone + ".wav");
   }
   SetWaveFast(true);
   ForgetHeard();
   const int64_t start = Now();
   DialTones("1*x,#9");
   EXPECT_EQ(Heard(), Names({"_dtmf_1", "_dtmf_X", "_dtmf_#", "_dtmf_9"}));
+  ASSERT_FALSE(audio_->blocks.empty()) << "no tone was played";
   EXPECT_EQ(audio_->blocks.back().format.rate, 11025u);  // tones at their own pitch
   EXPECT_TRUE(WaveFast());
   EXPECT_EQ(HeardAt(2) - HeardAt(1), 24 + 100 + 1000);
