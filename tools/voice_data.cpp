@@ -8,6 +8,7 @@
 
 #include "base/files.h"
 #include "synth/diphone_index.h"
+#include "tools/carrier_cut.h"
 #include "tools/letter_texts.h"
 #include "tools/pcm.h"
 #include "tools/unit_phonemes.h"
@@ -28,22 +29,82 @@ constexpr size_t kUnitLead = 110;         // 10 ms
 constexpr size_t kStopClosureLead = 440;  // 40 ms
 constexpr size_t kUnitTail = 55;
 constexpr size_t kUnitFade = 44;
+// A unit cut out of a carrier starts and ends inside sound: 2 ms ramps at both ends, so
+// that no join jumps.
+constexpr size_t kCutFade = 22;
 // Words and letters: a little air on both sides.
 constexpr size_t kWordLead = 110;
 constexpr size_t kWordTail = 330;
 constexpr size_t kWordFade = 110;
 constexpr int kToneMs = 200;
 
-// Units are spoken evenly: one narrow pitch range for all, so that joined units do not
-// jump, and briskly, since a syllable said alone is drawn out as if it ended a sentence;
-// at this rate unshortened units keep about the pace of espeak-ng's own reading.
-const VoiceSettings kUnitVoice = {230, 45, 15};
+// Units are spoken evenly, in a narrowed pitch range so that joined units do not jump.
+// Inside a carrier a syllable keeps the length it has in running speech; at this rate
+// stressed units, which are not shortened, keep about the pace of espeak-ng's reading.
+const VoiceSettings kUnitVoice = {200, 45, 40};
+// A syllable alone is drawn out and dies away as if it ended a sentence; isolated units are
+// spoken briskly to make up for it.
+const VoiceSettings kLoneUnitVoice = {230, 45, 15};
 const VoiceSettings kWordVoice = {165, 50, 50};
 
 bool StartsWithStop(const std::vector<std::string>& phonemes) {
-  static const char* const kStops[] = {"p", "t", "k", "b", "d", "g", "tS", "dZ"};
-  return !phonemes.empty() &&
-         std::find(std::begin(kStops), std::end(kStops), phonemes[0]) != std::end(kStops);
+  return !phonemes.empty() && IsStopPhoneme(phonemes[0]);
+}
+
+bool IsVowelPhoneme(const std::string& p) {
+  static const char* const kVowels[] = {"a", "E",  "i",  "O",  "u",  "&", "e",
+                                        "o", "&~", "e~", "i~", "o~", "u~"};
+  return std::find(std::begin(kVowels), std::end(kVowels), p) != std::end(kVowels);
+}
+
+// The names espeak-ng reports, without the glide ";" it adds by itself between i and a
+// following vowel, and where each starts.
+void DropGlides(Rendering* r) {
+  std::vector<std::string> names;
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < r->phonemes.size() && i < r->starts.size(); ++i) {
+    if (r->phonemes[i] == ";") continue;
+    names.push_back(r->phonemes[i]);
+    starts.push_back(r->starts[i]);
+  }
+  r->phonemes = std::move(names);
+  r->starts = std::move(starts);
+}
+
+// A unit between carrier sounds, so that it sounds as it does inside a word: a reduced a
+// before it (none before a vowel, which starts the unit as it starts a word) and "ta" after
+// it, or only the a after a final stop or f or v, which would run into the t. False when
+// espeak-ng did not say the carrier and the unit exactly as asked.
+bool RecordInCarrier(EspeakVoice& voice, const std::vector<std::string>& phonemes,
+                     const std::vector<std::string>& expected, std::vector<uint8_t>* samples) {
+  std::vector<std::string> before, after = {"t", "&"};
+  if (!IsVowelPhoneme(expected.front())) before = {"&"};
+  const std::string& last = expected.back();
+  if (IsStopPhoneme(last) || last == "f" || last == "v") after = {"&"};
+  std::vector<std::string> asked = before, heard = before;
+  asked.insert(asked.end(), phonemes.begin(), phonemes.end());
+  asked.insert(asked.end(), after.begin(), after.end());
+  heard.insert(heard.end(), expected.begin(), expected.end());
+  heard.insert(heard.end(), after.begin(), after.end());
+  voice.Configure(kUnitVoice);
+  Rendering r;
+  if (!voice.RenderPhonemes(asked, &r)) return false;
+  DropGlides(&r);
+  if (r.phonemes != heard) return false;
+  const SoundSpan span =
+      UnitSpanInCarrier(r.samples, r.phonemes, r.starts, before.size(), expected.size(), {});
+  if (span.end <= span.begin) return false;
+  std::vector<int16_t> halved =
+      HalveRate(std::vector<int16_t>(r.samples.begin() + static_cast<long>(span.begin),
+                                     r.samples.begin() + static_cast<long>(span.end)));
+  // A unit that starts the carrier starts in silence: keep only a little of it.
+  if (before.empty())
+    halved = CutAround(halved, FindSound(halved, kQuiet), kUnitLead, halved.size());
+  for (size_t i = 0; i < kCutFade && i < halved.size(); ++i) {
+    halved[i] = static_cast<int16_t>(halved[i] * static_cast<double>(i) / kCutFade);
+  }
+  *samples = ToUnsigned8(halved, kUnitGain, kCutFade);
+  return !samples->empty();
 }
 
 std::vector<uint8_t> Finish(const std::vector<int16_t>& rendered, size_t lead, size_t tail,
@@ -67,7 +128,9 @@ bool RecordPhonemes(EspeakVoice& voice, const std::vector<std::string>& phonemes
   for (const std::string& p : phonemes) {
     if (p != "'") expected.push_back(p);
   }
-  voice.Configure(kUnitVoice);
+  if (RecordInCarrier(voice, phonemes, expected, samples)) return true;
+  // A unit espeak-ng will not say between the carrier sounds is recorded alone.
+  voice.Configure(kLoneUnitVoice);
   Rendering r;
   if (!voice.RenderPhonemes(phonemes, &r)) {
     *error = "espeak-ng produced no sound for [" + Joined(phonemes) + "]";

@@ -22,7 +22,9 @@ struct UnitReport {
 
 // The 8-bit 11 025 Hz samples of espeak-ng phonemes ("'" stressing what follows), checked:
 // false, with *error set, when espeak-ng did not speak exactly the phonemes asked for (it
-// leaves out names it does not know without a word).
+// leaves out names it does not know without a word). They are said between carrier sounds
+// and cut out at espeak-ng's phoneme boundaries (tools/carrier_cut.h), so that they sound
+// as inside a word; phonemes espeak-ng will not say there are recorded alone.
 bool RecordPhonemes(EspeakVoice& voice, const std::vector<std::string>& phonemes,
                     std::vector<uint8_t>* samples, std::string* error);
 
