@@ -2,8 +2,6 @@
 // FakeClock alarms, which run while FetchTranslation waits, so no thread and no real time
 // is involved: fake time tells how long a user would have waited.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/messages.h"
 #include "app/translation_request.h"
@@ -29,7 +27,7 @@ class ScriptedServer {
       : clock_(clock), base_(clock.NowMs()), listener_(backlog) {}
   ~ScriptedServer() {
     for (int id : alarms_) clock_.CancelAlarm(id);
-    if (peer_ >= 0) close(peer_);
+    if (peer_ >= 0) CloseSocket(peer_);
   }
   uint16_t port() const { return listener_.port(); }
 
@@ -41,7 +39,7 @@ class ScriptedServer {
     Alarm(due_ms, [this] {
       Peer();
       Collect();
-      close(peer_);
+      CloseSocket(peer_);
       peer_ = -2;
     });
   }
@@ -49,9 +47,7 @@ class ScriptedServer {
   void Reset(int64_t due_ms) {
     Alarm(due_ms, [this] {
       Peer();
-      linger reset = {1, 0};
-      setsockopt(peer_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-      close(peer_);
+      CloseWithReset(peer_);
       peer_ = -2;
     });
   }
@@ -350,7 +346,7 @@ TEST_F(FetchTranslationTest, EscAbandonsARequestToASilentServer) {
     std::string keys;
     while (KeyPressed()) keys += static_cast<char>(ReadKey());
     EXPECT_EQ(keys, "abc") << c.name;
-    if (filler >= 0) close(filler);
+    if (filler >= 0) CloseSocket(filler);
   }
 }
 
