@@ -25,7 +25,7 @@ option(TESSARON_APERTIUM_SERVICE
 
 # Test programs not yet built for Windows: their loopback servers and fake translation
 # services are written on POSIX sockets (net/loopback.cpp, app/fake_translator.cpp).
-set(TESSARON_TESTS_NOT_ON_WINDOWS app_test file_job_test app_program_test)
+set(TESSARON_TESTS_NOT_ON_WINDOWS app_test)
 
 # Folders a Windows build leaves out: the translation service (its offline translator is
 # Apertium's programs), the data generators (they record with espeak-ng; a Windows build
