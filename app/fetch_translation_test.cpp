@@ -234,12 +234,6 @@ TEST_F(FetchTranslationTest, CutAnswersAreFailures) {
          s.Close(2);
        },
        0, 100},
-      {"reset in the middle of the body",
-       [](ScriptedServer& s) {
-         s.Write(1, kHead + std::string("<span>@ # @ meio"));
-         s.Reset(500);
-       },
-       500, 600},
       {"a megabyte status line without a line end",
        [](ScriptedServer& s) { s.Flood(1, 1 << 20, 'S'); }, 0, 1000},
       {"a header without end",
@@ -265,6 +259,21 @@ TEST_F(FetchTranslationTest, CutAnswersAreFailures) {
     EXPECT_GE(took, c.min_ms) << c.name;
     EXPECT_LE(took, c.max_ms) << c.name;
   }
+}
+
+// A reset is a failure, not an end: the page that came before it is cut.
+TEST_F(FetchTranslationTest, AResetInTheMiddleOfTheBodyIsAFailure) {
+  ScriptedServer server(clock());
+  Use(server);
+  server.Write(1, kHead + std::string("<span>@ # @ meio"));
+  server.Reset(500);
+  const int64_t took = Fetch();
+  EXPECT_EQ(result_, FetchResult::kIncomplete);
+  EXPECT_EQ(voice_.said, Heard("TRINCOMP"));
+  EXPECT_EQ(status_, "");
+  EXPECT_EQ(translation_, "");
+  EXPECT_GE(took, 500);
+  EXPECT_LE(took, 600);
 }
 
 TEST_F(FetchTranslationTest, TheTimeBoundIsASetting) {
