@@ -1,9 +1,8 @@
 #include "app/fake_translator.h"
 
-#include <unistd.h>
-
 #include "base/cp1252.h"
 #include "base/percent_decode.h"
+#include "net/socket.h"
 
 namespace tessaron {
 namespace {
@@ -42,7 +41,7 @@ struct FakeTranslator::Connection {
   int64_t answer_at = 0;
   std::string page;
   ~Connection() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0) CloseSocket(fd);
   }
 };
 
@@ -93,7 +92,7 @@ void FakeTranslator::Serve(Connection& c) {
   if (clock_.NowMs() < c.answer_at) return;
   c.page.erase(0, WriteSome(c.fd, c.page));
   if (c.page.empty()) {
-    close(c.fd);
+    CloseSocket(c.fd);
     c.fd = -1;
   }
 }

@@ -2,8 +2,6 @@
 // FakeClock alarms, which run while FetchTranslation waits, so no thread and no real time
 // is involved: fake time tells how long a user would have waited.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/messages.h"
 #include "app/translation_request.h"
@@ -29,7 +27,7 @@ class ScriptedServer {
       : clock_(clock), base_(clock.NowMs()), listener_(backlog) {}
   ~ScriptedServer() {
     for (int id : alarms_) clock_.CancelAlarm(id);
-    if (peer_ >= 0) close(peer_);
+    if (peer_ >= 0) CloseSocket(peer_);
   }
   uint16_t port() const { return listener_.port(); }
 
@@ -41,7 +39,7 @@ class ScriptedServer {
     Alarm(due_ms, [this] {
       Peer();
       Collect();
-      close(peer_);
+      CloseSocket(peer_);
       peer_ = -2;
     });
   }
@@ -49,9 +47,7 @@ class ScriptedServer {
   void Reset(int64_t due_ms) {
     Alarm(due_ms, [this] {
       Peer();
-      linger reset = {1, 0};
-      setsockopt(peer_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-      close(peer_);
+      CloseWithReset(peer_);
       peer_ = -2;
     });
   }
@@ -238,12 +234,6 @@ TEST_F(FetchTranslationTest, CutAnswersAreFailures) {
          s.Close(2);
        },
        0, 100},
-      {"reset in the middle of the body",
-       [](ScriptedServer& s) {
-         s.Write(1, kHead + std::string("<span>@ # @ meio"));
-         s.Reset(500);
-       },
-       500, 600},
       {"a megabyte status line without a line end",
        [](ScriptedServer& s) { s.Flood(1, 1 << 20, 'S'); }, 0, 1000},
       {"a header without end",
@@ -269,6 +259,21 @@ TEST_F(FetchTranslationTest, CutAnswersAreFailures) {
     EXPECT_GE(took, c.min_ms) << c.name;
     EXPECT_LE(took, c.max_ms) << c.name;
   }
+}
+
+// A reset is a failure, not an end: the page that came before it is cut.
+TEST_F(FetchTranslationTest, AResetInTheMiddleOfTheBodyIsAFailure) {
+  ScriptedServer server(clock());
+  Use(server);
+  server.Write(1, kHead + std::string("<span>@ # @ meio"));
+  server.Reset(500);
+  const int64_t took = Fetch();
+  EXPECT_EQ(result_, FetchResult::kIncomplete);
+  EXPECT_EQ(voice_.said, Heard("TRINCOMP"));
+  EXPECT_EQ(status_, "");
+  EXPECT_EQ(translation_, "");
+  EXPECT_GE(took, 500);
+  EXPECT_LE(took, 600);
 }
 
 TEST_F(FetchTranslationTest, TheTimeBoundIsASetting) {
@@ -350,7 +355,7 @@ TEST_F(FetchTranslationTest, EscAbandonsARequestToASilentServer) {
     std::string keys;
     while (KeyPressed()) keys += static_cast<char>(ReadKey());
     EXPECT_EQ(keys, "abc") << c.name;
-    if (filler >= 0) close(filler);
+    if (filler >= 0) CloseSocket(filler);
   }
 }
 

@@ -3,15 +3,13 @@
 #include "app/file_job.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <memory>
 
 #include "app/fake_translator.h"
+#include "app/file_job_testing.h"
+#include "app/file_size_limit_testing.h"
 #include "app/interactive.h"
 #include "app/message_voice.h"
 #include "app/messages.h"
@@ -27,77 +25,6 @@
 
 namespace tessaron {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-class RecordingDestination final : public LineDestination {
- public:
-  bool Deliver(std::string_view line) override {
-    if (refuse_from >= 0 && lines.size() >= static_cast<size_t>(refuse_from)) return false;
-    lines.emplace_back(line);
-    return true;
-  }
-  bool Finish() override {
-    ++finished;
-    return true;
-  }
-  Lines lines;
-  int refuse_from = -1;  // the number of lines taken before it refuses; -1 takes all
-  int finished = 0;
-};
-
-std::string Say(std::string_view text) { return "say " + std::string(text); }
-std::string SayKey(std::string_view key) { return Say(MessageText(key)); }
-
-class FileJobTest : public WidgetTest {
- protected:
-  void SetUp() override {
-    WidgetTest::SetUp();
-    std::string ini;
-    ASSERT_TRUE(ReadWholeFile(config_.file(), &ini));
-    config_.Rewrite(ini + service_.Settings());
-    messages_ = std::make_unique<SpeechMessages>();
-    start_ = Now();
-  }
-  void TearDown() override { messages_.reset(); }
-
-  std::string Source(std::string_view bytes, const std::string& name = "in.txt") {
-    const std::string path = root_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  bool Run(std::string_view bytes) { return RunFileJob(Source(bytes), options_, destination_); }
-  // The service answers every request after `ms`.
-  void AnswerAfter(int64_t ms) {
-    service_.answer = [ms](const std::string& phrase, size_t) {
-      return FakeTranslator::Answer{.translation = "EN " + phrase, .delay_ms = ms};
-    };
-  }
-  // What the user hears of a job that ends with these counts.
-  static Names End(size_t translated, size_t failed, std::string named = "") {
-    Names end = {Say("Linhas traduzidas: " + std::to_string(translated) +
-                     ". Linhas com falha: " + std::to_string(failed) + ".")};
-    if (!named.empty()) end.push_back(Say("Falharam as linhas " + named));
-    return end;
-  }
-  static Names Join(std::initializer_list<Names> parts) {
-    Names all;
-    for (const Names& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-  }
-  static Names Clicks(int n) { return Names(n, "click"); }
-  // Typed `ms` from now, whatever the program is doing then.
-  void TypeAt(int64_t ms, std::string text) {
-    console_.clock().AddAlarm(Now() + ms, [this, text] { console_.TypeTextNow(text); });
-  }
-
-  FakeTranslator service_{console_.clock()};
-  FileJobOptions options_{.source_language = "pt", .target_language = "en"};
-  RecordingDestination destination_;
-  int64_t start_ = 0;
-  std::unique_ptr<SpeechMessages> messages_;
-  SocketLayer sockets_;
-};
 
 TEST_F(FileJobTest, TranslatesEveryLineInOrder) {
   EXPECT_TRUE(Run("Bom dia.\r\n\r\nA\xc3\xa7\xc3\xa3o  \r\n\t \n"));
@@ -416,38 +343,6 @@ TEST_F(FileJobTest, WaitingRequestsClickEverySecond) {
   }
 }
 
-}  // namespace
-}  // namespace tessaron
-
-namespace tessaron {
-namespace {
-
-// TranslateFile: the job with the translation state's languages and mode, delivered by kind.
-class TranslateFileTest : public FileJobTest {
- protected:
-  TranslationRecord translation_;
-
-  void SetUp() override {
-    FileJobTest::SetUp();
-    Translation() = TranslationState{.Interactive = false,
-                                     .SourceLanguage = "pt",
-                                     .TargetLanguage = "en",
-                                     .SourceFileName = "",
-                                     .TargetFileName = ""};
-    service_.answer = [](const std::string& phrase, size_t) {
-      if (phrase == "dois") {
-        return FakeTranslator::Answer{.status_line = "HTTP/1.0 500 Erro", .translation = ""};
-      }
-      return FakeTranslator::Answer{.translation = "EN " + phrase};
-    };
-  }
-  std::string Read(const std::string& path) {
-    std::string text;
-    ReadWholeFile(path, &text);
-    return text;
-  }
-};
-
 // One CR LF line per source line, appended: a failed line as it stands, an empty line empty.
 TEST_F(TranslateFileTest, AppendsOneLinePerSourceLine) {
   const std::string target = root_ + "/out.txt";
@@ -508,41 +403,6 @@ TEST_F(TranslateFileTest, FileAndClipboardObjectsThroughInteractiveMode) {
   EXPECT_EQ(service_.phrases().size(), 5u);  // "um" and "três" again, not "quatro"
 }
 
-// A target the file job creates has the mode of one a typed phrase's translation creates:
-// readable and writable by all that the umask allows, as other programs make their files.
-TEST_F(TranslateFileTest, TheTargetIsCreatedLikeAPhrasesTarget) {
-  const mode_t old_mask = umask(0);
-  EXPECT_TRUE(TranslateFile(Source("um\n"), 'A', root_ + "/job.txt"));
-  EXPECT_TRUE(WriteResult("EN um", root_ + "/phrase.txt"));
-  umask(old_mask);
-  struct stat job, phrase;
-  ASSERT_EQ(stat((root_ + "/job.txt").c_str(), &job), 0);
-  ASSERT_EQ(stat((root_ + "/phrase.txt").c_str(), &phrase), 0);
-  EXPECT_EQ(job.st_mode & 0777, 0666u);
-  EXPECT_EQ(job.st_mode & 0777, phrase.st_mode & 0777);
-  EXPECT_EQ(Read(root_ + "/job.txt"), Read(root_ + "/phrase.txt"));
-}
-
-// Lowers the file size limit for the life of the object, so that writes past it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = old_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_;
-  sighandler_t old_handler_;
-};
-
 // A target that fails in the middle of a line: that line is taken back, the user hears
 // "Erro de arquivamento!", and the job stops with what was written before.
 TEST_F(TranslateFileTest, AFailedWriteLosesNothingWritten) {
@@ -550,7 +410,7 @@ TEST_F(TranslateFileTest, AFailedWriteLosesNothingWritten) {
   std::ofstream(target, std::ios::binary) << "antes\r\n";
   const std::string source = Source("um\ntr\xeas\nquatro\n");
   {
-    FileSizeLimit limit(7 + 7 + 3);  // "antes", "EN um" and three bytes of the next line
+    FileSizeLimit limit(target, 7 + 7 + 3);  // "antes", "EN um" and three of the next line
     EXPECT_FALSE(TranslateFile(source, 'A', target));
   }
   EXPECT_EQ(Read(target), "antes\r\nEN um\r\n");

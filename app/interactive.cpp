@@ -1,6 +1,5 @@
 #include "app/interactive.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -61,11 +60,12 @@ bool AskFile(std::string_view prompt_key, std::string* name) {
   return true;
 }
 
-// Whether two names are one file on disk, however each is spelled.
+// Whether two names are one file on disk, however each is spelled. By the system's file
+// identity: stat()'s inode number is 0 for every file on Windows.
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  FileIdentity ia, ib;
+  return !a.empty() && !b.empty() && GetFileIdentity(a, &ia) && GetFileIdentity(b, &ib) &&
+         ia.device == ib.device && ia.file == ib.file;
 }
 
 // The file that receives the translations; never the file being translated, which would

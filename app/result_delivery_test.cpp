@@ -3,13 +3,12 @@
 #include "app/result_delivery.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/app_testing.h"
+#include "app/file_size_limit_testing.h"
 #include "app/messages.h"
 
 namespace tessaron {
@@ -49,19 +48,11 @@ TEST_F(ResultDeliveryTest, ATargetThatCannotBeWrittenSaysSoAndKeepsWhatItHeld) {
   // taken back, so the file keeps its earlier lines whole.
   const std::string file = PathOf("cheio.txt");
   std::ofstream(file, std::ios::binary) << "um\r\n";
-  struct sigaction ignore = {}, old_action = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 7;
-  setrlimit(RLIMIT_FSIZE, &limit);
   Forget();
-  const bool written = WriteResult("dois tres", file);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &old_action, nullptr);
-  EXPECT_FALSE(written);
+  {
+    FileSizeLimit limit(file, 7);
+    EXPECT_FALSE(WriteResult("dois tres", file));
+  }
   EXPECT_EQ(ReadFile(file), "um\r\n");
   EXPECT_EQ(Said(), Names{kError});
 }

@@ -1,15 +1,11 @@
 #include "app/threaded_translator.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "base/cp1252.h"
 #include "base/percent_decode.h"
+#include "net/socket.h"
+#include "net/socket_calls.h"
 
 namespace tessaron {
 namespace {
@@ -29,10 +25,14 @@ std::string Parameter(std::string_view line, std::string_view name) {
   return PercentDecode(line.substr(at, end - at)).value_or("");
 }
 
+// The thread waits for the socket this long at a time, and looks at stop_ between waits.
+constexpr int64_t kWaitUs = 20000;
+
 void WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;
+    const int64_t n = SendNow(fd, data);
+    if (n < 0) return;
+    if (n == 0) PollFor(fd, Readiness::kWritable, kWaitUs);
     data.remove_prefix(static_cast<size_t>(n));
   }
 }
@@ -40,23 +40,12 @@ void WriteAll(int fd, std::string_view data) {
 }  // namespace
 
 ThreadedTranslator::ThreadedTranslator() {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      listen(listen_fd_, 16) == 0 &&
-      getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port_ = ntohs(address.sin_port);
-  }
   thread_ = std::thread([this] { Serve(); });
 }
 
 ThreadedTranslator::~ThreadedTranslator() {
   stop_ = true;
   thread_.join();
-  close(listen_fd_);
 }
 
 void ThreadedTranslator::Translate(const std::string& phrase, const std::string& translation) {
@@ -76,12 +65,13 @@ std::vector<ThreadedTranslator::Request> ThreadedTranslator::requests() const {
 
 void ThreadedTranslator::Serve() {
   while (!stop_) {
-    pollfd p = {listen_fd_, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
-    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    const int fd = listener_.Accept();
+    if (fd < 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(kWaitUs));
+      continue;
+    }
     Answer(fd);
-    close(fd);
+    CloseSocket(fd);
   }
 }
 
@@ -91,10 +81,9 @@ void ThreadedTranslator::Answer(int fd) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (request.find("\r\n\r\n") == std::string::npos &&
          std::chrono::steady_clock::now() < give_up && !stop_) {
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 20) <= 0) continue;
+    if (!PollFor(fd, Readiness::kReadable, kWaitUs)) continue;
     char buffer[4096];
-    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    const int64_t n = ReceiveNow(fd, buffer, sizeof buffer);
     if (n <= 0) return;
     request.append(buffer, static_cast<size_t>(n));
   }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/loopback.h"
+
 namespace tessaron {
 
 class ThreadedTranslator final {
@@ -22,7 +24,7 @@ class ThreadedTranslator final {
   ThreadedTranslator(const ThreadedTranslator&) = delete;
   ThreadedTranslator& operator=(const ThreadedTranslator&) = delete;
 
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return "127.0.0.1:" + std::to_string(listener_.port()); }
 
   // Phrase (cp1252) to translation (cp1252); phrases not in it come back as "TL: phrase".
   void Translate(const std::string& phrase, const std::string& translation);
@@ -38,8 +40,7 @@ class ThreadedTranslator final {
   void Serve();
   void Answer(int fd);
 
-  int listen_fd_ = -1;
-  uint16_t port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   mutable std::mutex mu_;
   std::map<std::string, std::string> table_;

@@ -23,9 +23,9 @@ option(TESSARON_APERTIUM_SERVICE
        "Build the local translation service with its offline Apertium translator"
        ${tessaron_on_linux})
 
-# Test programs not yet built for Windows: their loopback servers and fake translation
-# services are written on POSIX sockets (net/loopback.cpp, app/fake_translator.cpp).
-set(TESSARON_TESTS_NOT_ON_WINDOWS net_test app_test file_job_test app_program_test)
+# Test programs not yet built for Windows (none now: the loopback servers and fake
+# translation services are written over the net layer's own socket calls).
+set(TESSARON_TESTS_NOT_ON_WINDOWS)
 
 # Folders a Windows build leaves out: the translation service (its offline translator is
 # Apertium's programs), the data generators (they record with espeak-ng; a Windows build

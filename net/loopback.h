@@ -1,6 +1,7 @@
 // Test fixtures for code that talks to servers: a listening socket on 127.0.0.1 that the
 // test scripts by hand (usually from FakeClock alarms, so the "server" acts while the code
-// under test waits and no thread is needed).
+// under test waits and no thread is needed). Sockets are closed with CloseSocket
+// (net/socket.h), on every system.
 #ifndef TESSARON_NET_LOOPBACK_H_
 #define TESSARON_NET_LOOPBACK_H_
 
@@ -36,6 +37,10 @@ std::string ReadAvailable(int fd);
 size_t WriteSome(int fd, std::string_view data);
 // A connected client socket to 127.0.0.1:port made without the code under test; -1 on error.
 int ConnectLoopback(uint16_t port);
+// Closes a connection with a reset, not an orderly end: the peer's next call fails.
+void CloseWithReset(int fd);
+// How many files and sockets the process holds open (to see that none was left behind).
+int OpenHandleCount();
 
 }  // namespace tessaron
 

@@ -2,9 +2,7 @@
 // must be given up within its bound, and Esc must abandon it.
 #include "net/name_resolver.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +14,7 @@
 #include "console/headless.h"
 #include "net/loopback.h"
 #include "net/socket.h"
+#include "socket_headers.h"
 
 namespace tessaron {
 namespace {
@@ -127,7 +126,7 @@ TEST_F(NameResolverTest, TheAnswerIsUsedWhenItComes) {
   EXPECT_LT(Now(), kConnectLimitMs / 2);
   const int peer = server.Accept();
   EXPECT_GE(peer, 0);
-  close(peer);
+  CloseSocket(peer);
   CloseSocket(fd);
 }
 

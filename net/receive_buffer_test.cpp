@@ -1,7 +1,6 @@
 #include "net/receive_buffer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "base/temporary_config.h"
 #include "console/headless.h"
@@ -25,11 +24,11 @@ class ReceiveBufferTest : public ::testing::Test {
   void TearDown() override {
     FreeReceiveBuffer(buffer_);
     CloseSocket(fd_);
-    if (peer_ >= 0) close(peer_);
+    if (peer_ >= 0) CloseSocket(peer_);
   }
   void PeerWrites(std::string_view data) { ASSERT_EQ(WriteSome(peer_, data), data.size()); }
   void PeerCloses() {
-    close(peer_);
+    CloseSocket(peer_);
     peer_ = -1;
   }
   int64_t Now() { return console_.clock().NowMs(); }

@@ -1,29 +1,17 @@
 #include "net/socket.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 
 #include "base/temporary_config.h"
 #include "console/console.h"
 #include "console/headless.h"
 #include "net/loopback.h"
+#include "socket_headers.h"
 
 namespace tessaron {
 namespace {
-
-int OpenDescriptors() {
-  int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    (void)entry;
-    ++n;
-  }
-  return n;
-}
 
 // A fresh headless console (fake clock) and a KORVAL.INI whose readiness wait is 0, so
 // idle turns take no real time.
@@ -58,14 +46,14 @@ TEST_F(SocketTest, ConnectsAndSendsALine) {
   EXPECT_TRUE(SendLine(fd, "GET / HTTP/1.0\r\nHost: x\r\n"));
   EXPECT_EQ(ReadAvailable(peer), "GET / HTTP/1.0\r\nHost: x\r\n\r\n");
   CloseSocket(fd);
-  close(peer);
+  CloseSocket(peer);
 }
 
 TEST_F(SocketTest, SendingToAPeerThatLeftIsFalseNotASignal) {
   LoopbackListener server;
   int fd = ConnectTcp("localhost", server.port());
   ASSERT_GE(fd, 0);
-  close(server.Accept());
+  CloseSocket(server.Accept());
   bool failed = false;
   for (int i = 0; i < 20 && !failed; ++i) failed = !SendLine(fd, "hello");
   EXPECT_TRUE(failed);
@@ -78,11 +66,11 @@ TEST_F(SocketTest, FailedConnectionsReleaseTheirSocket) {
     LoopbackListener gone;
     closed_port = gone.port();
   }
-  const int before = OpenDescriptors();
+  const int before = OpenHandleCount();
   for (std::string host : {"1example.com", "", "0", "127.0.0.1"}) {
     EXPECT_EQ(ConnectTcp(host, closed_port), -1) << host;
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(OpenHandleCount(), before);
 }
 
 TEST_F(SocketTest, TimeoutSettingIsReadAtEachConnection) {
@@ -108,7 +96,7 @@ TEST_F(SocketTest, TimeoutSettingIsReadAtEachConnection) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(NetTimeout(), c.timeout) << c.line;
     CloseSocket(fd);
-    close(server.Accept());
+    CloseSocket(server.Accept());
   }
 }
 
@@ -125,7 +113,7 @@ TEST_F(SocketTest, ReadinessWaitFollowsTheSettingWithinBounds) {
                   .count();
     EXPECT_FALSE(ready);
     CloseSocket(fd);
-    close(server.Accept());
+    CloseSocket(server.Accept());
     return ms;
   };
   EXPECT_GE(wait_ms("50000"), 45);
@@ -145,7 +133,7 @@ TEST_F(SocketTest, AHostThatDoesNotAnswerIsGivenUpWhileEventsAreServed) {
   WaveDoneHook([&](uintptr_t, uintptr_t) { served_at = console_.clock().NowMs(); });
   console_.clock().AddAlarm(3000, [] { PostWaveDone(1, 2); });
   console_.PressKeyAt(5000, kVkEnter);
-  const int before = OpenDescriptors();
+  const int before = OpenHandleCount();
   const int64_t start = console_.clock().NowMs();
 
   EXPECT_EQ(ConnectTcp("127.0.0.1", server.port()), -1);
@@ -155,8 +143,8 @@ TEST_F(SocketTest, AHostThatDoesNotAnswerIsGivenUpWhileEventsAreServed) {
   EXPECT_LE(waited, kConnectLimitMs + 200);
   EXPECT_EQ(served_at, 3000);  // the event was served when it came, not after the wait
   EXPECT_TRUE(KeyPressed());   // the key is waiting for the program
-  EXPECT_EQ(OpenDescriptors(), before);
-  close(filler);
+  EXPECT_EQ(OpenHandleCount(), before);
+  CloseSocket(filler);
 }
 
 // A peer that takes nothing: the request fills the connection and SendLine must wait for
@@ -186,9 +174,7 @@ TEST(SendLineTest, BoundedAndEndsAtOnceWhenThePeerFails) {
     if (c.event == Event::kPeerResets) {
       console.clock().AddAlarm(1000, [&] {
         peer = server.Accept();
-        linger reset = {1, 0};  // close with a reset, not an orderly end
-        setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        close(peer);
+        CloseWithReset(peer);
       });
     }
     if (c.event == Event::kEscape) console.PressKeyAt(1500, kVkEscape);
@@ -203,7 +189,7 @@ TEST(SendLineTest, BoundedAndEndsAtOnceWhenThePeerFails) {
     EXPECT_EQ(bound.end(), c.end);
     EXPECT_EQ(ReadKey(), 'k');  // typed while sending, still queued
     CloseSocket(fd);
-    if (c.event != Event::kPeerResets) close(server.Accept());
+    if (c.event != Event::kPeerResets) CloseSocket(server.Accept());
   }
 }
 
