@@ -143,14 +143,15 @@ TEST(TranslatorTest, RequestsOfAllPairsGoInTheOrderTheyCame) {
   }
   {
     FakeModes modes;
-    modes.Add("eng-spa", "0.05");
-    modes.Add("es-pt_BR", "0.05");
+    modes.Add("eng-spa", "0.02");
+    modes.Add("es-pt_BR", "0.1");
     Translator translator(modes.dir(), one_at_a_time);
     ASSERT_EQ(translator.TranslateNow("en", "es", "warm").status, 200);
     ASSERT_EQ(translator.TranslateNow("es", "pt", "warm").status, 200);
     AnswerLog log;
     log.Send(translator, "es1", "es", "pt", "a");
-    log.Send(translator, "en1", "en", "pt", "b");  // reaches es-pt_BR after es2 and es3
+    // Reaches es-pt_BR after es2 and es3 came, and before es1 is answered.
+    log.Send(translator, "en1", "en", "pt", "b");
     log.Send(translator, "es2", "es", "pt", "c");
     log.Send(translator, "es3", "es", "pt", "d");
     EXPECT_EQ(log.Order(), "es1 en1 es2 es3 ");

@@ -6,8 +6,11 @@
 namespace tessaron {
 namespace {
 
-// What a request costs besides its bytes: the stages' work on any request, however short.
-constexpr uint64_t kRequestCost = 64;
+// What a request counts for besides its bytes. Large beside a sentence, so that clients
+// asking alike for short texts are served about first come first served whatever their
+// lengths (which would otherwise reorder them by up to a whole turn of every client), while
+// a long text still counts for several short ones.
+constexpr uint64_t kRequestCost = 512;
 // Clients remembered before those whose requests all lie behind the present are forgotten.
 constexpr size_t kClientsKept = 1024;
 
@@ -20,7 +23,10 @@ TurnOrder::TurnOrder(int flow_ms, std::function<int64_t()> now_ns)
 
 TurnOrder::Place TurnOrder::Take(const std::string& client, size_t bytes) {
   std::lock_guard<std::mutex> lock(mu_);
-  if (client_end_.size() >= kClientsKept) {
+  if (std::none_of(members_.begin(), members_.end(),
+                   [](const auto& member) { return member.second.first_waiting.has_value(); })) {
+    client_end_.clear();
+  } else if (client_end_.size() >= kClientsKept) {
     // A client whose last request ends before the present starts at the present anyway.
     std::erase_if(client_end_, [this](const auto& entry) { return entry.second <= now_; });
   }
@@ -50,9 +56,9 @@ void TurnOrder::Show(int member, std::optional<Place> first_waiting, int64_t las
   if (it == members_.end()) return;
   Member& shown = it->second;
   // Only a queue whose front moved back, or that stopped holding the order, lets others go.
-  const bool freed = shown.first_waiting.has_value() &&
-                     (!first_waiting || *shown.first_waiting < *first_waiting ||
-                      last_answer_ns < shown.last_answer_ns);
+  const bool freed =
+      shown.first_waiting.has_value() && (!first_waiting || *shown.first_waiting < *first_waiting ||
+                                          last_answer_ns < shown.last_answer_ns);
   shown.first_waiting = first_waiting;
   shown.last_answer_ns = last_answer_ns;
   if (!freed) return;

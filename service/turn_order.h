@@ -37,7 +37,9 @@ class TurnOrder final {
       if (finish != other.finish) return finish <=> other.finish;
       return number <=> other.number;
     }
-    bool operator==(const Place& other) const { return finish == other.finish && number == other.number; }
+    bool operator==(const Place& other) const {
+      return finish == other.finish && number == other.number;
+    }
   };
 
   // `now_ns` is the clock the members' answers are timed on (steady clock by default).
@@ -45,7 +47,9 @@ class TurnOrder final {
   TurnOrder(const TurnOrder&) = delete;
   TurnOrder& operator=(const TurnOrder&) = delete;
 
-  // The place of a new request of `client` of `bytes` bytes.
+  // The place of a new request of `client` of `bytes` bytes: after the client's previous
+  // request, or at the present when the client has had its turns or no request waits (a
+  // service that keeps up owes nobody a turn).
   Place Take(const std::string& client, size_t bytes);
 
   // A pipeline's queue. `wake` is called, under this order's lock (it must take no lock
@@ -75,9 +79,10 @@ class TurnOrder final {
   const int64_t flow_ns_;
   const std::function<int64_t()> now_ns_;
   std::mutex mu_;
-  uint64_t now_ = 0;     // the start of the latest request that went: the order's present
-  uint64_t taken_ = 0;   // numbers the places
-  std::map<std::string, uint64_t> client_end_;  // where each client's last request ends
+  uint64_t now_ = 0;    // the order's present: the start of the latest request that went
+  uint64_t taken_ = 0;  // numbers the places
+  // Where each client's last request ends, while requests wait.
+  std::map<std::string, uint64_t> client_end_;
   std::map<int, Member> members_;
   int next_member_ = 0;
 };

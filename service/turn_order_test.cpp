@@ -10,27 +10,39 @@ namespace tessaron {
 namespace {
 
 // Places sorted: a client's requests queue behind its own earlier ones, by their bytes, so a
-// short request of another client goes before a long one's later requests; a request taken
-// after the present has moved on starts there.
+// short request of another client goes before a long one's later requests, and a client
+// new to the queues starts at the present (where the latest request that went started).
+// While no request waits, every client starts there.
 TEST(TurnOrderTest, ClientsTakeTurnsByTheirBytes) {
-  TurnOrder order;
-  struct Take {
-    const char* name;
-    const char* client;
-    size_t bytes;
-  };
-  const Take kTakes[] = {
-      {"long1", "a", 2000}, {"long2", "a", 2000}, {"long3", "a", 2000},
-      {"short1", "b", 10},  {"short2", "b", 10},  {"other", "c", 10},
-  };
-  std::vector<std::pair<TurnOrder::Place, std::string>> places;
-  for (const Take& take : kTakes) places.push_back({order.Take(take.client, take.bytes), take.name});
-  order.Went(places[1].first);  // the present is where long2 starts
-  places.push_back({order.Take("d", 10), "late"});
-  std::sort(places.begin(), places.end());
-  std::string sorted;
-  for (const auto& [place, name] : places) sorted += name + " ";
-  EXPECT_EQ(sorted, "short1 other short2 long1 late long2 long3 ");
+  for (bool others_wait : {true, false}) {
+    SCOPED_TRACE(others_wait ? "others wait" : "none waits");
+    TurnOrder order;
+    const int queue = order.Join(nullptr);
+    order.Show(queue, order.Take("z", 10), 0);  // something waits while the places are taken
+    struct Take {
+      const char* name;
+      const char* client;
+      size_t bytes;
+    };
+    const Take kTakes[] = {
+        {"long1", "a", 3000}, {"long2", "a", 3000}, {"long3", "a", 3000},
+        {"short1", "b", 10},  {"short2", "b", 10},  {"other", "c", 10},
+    };
+    std::vector<std::pair<TurnOrder::Place, std::string>> places;
+    for (const Take& take : kTakes) {
+      places.push_back({order.Take(take.client, take.bytes), take.name});
+    }
+    order.Went(places[0].first);
+    order.Went(places[1].first);
+    order.Show(queue, others_wait ? std::optional(places[2].first) : std::nullopt, 0);
+    places.push_back({order.Take("d", 10), "late"});
+    places.push_back({order.Take("a", 10), "again"});
+    std::sort(places.begin(), places.end());
+    std::string sorted;
+    for (const auto& [place, name] : places) sorted += name + " ";
+    EXPECT_EQ(sorted, others_wait ? "short1 other short2 long1 late long2 long3 again "
+                                  : "short1 other short2 long1 late again long2 long3 ");
+  }
 }
 
 // Whether one queue may give its front to its stages, by what another queue shows.
@@ -38,8 +50,8 @@ TEST(TurnOrderTest, OnlyAQueueWhoseStagesKeepAnsweringHoldsTheOthers) {
   constexpr int64_t kMs = 1000000;
   struct Case {
     const char* name;
-    bool other_is_older;  // the other queue's front was taken before ours
-    bool other_waits;     // the other queue shows a front at all
+    bool other_is_older;      // the other queue's front was taken before ours
+    bool other_waits;         // the other queue shows a front at all
     int64_t answered_ms_ago;  // when the other's stages last answered; -1: not warm
     bool may_go;
   };
