@@ -49,10 +49,7 @@ void PipelineWorker::Stop() {
 bool PipelineWorker::Submit(PipelineJob job) {
   {
     std::lock_guard<std::mutex> lock(mu_);
-    if (stopping_ || queue_.size() >= options_.max_waiting) {
-      if (job.place) order_->Drop(*job.place);
-      return false;
-    }
+    if (stopping_ || queue_.size() >= options_.max_waiting) return false;
     if (!job.place) job.place = order_->Take(job.client, job.input.size());
     const TurnOrder::Place place = *job.place;
     queue_.emplace(place, std::move(job));
@@ -218,7 +215,6 @@ void PipelineWorker::Work() {
   // Shutting down: nobody else will serve what still waits.
   std::unique_lock<std::mutex> lock(mu_);
   while (!queue_.empty()) {
-    order_->Drop(queue_.begin()->first);
     PipelineJob job = std::move(queue_.begin()->second);
     queue_.erase(queue_.begin());
     lock.unlock();

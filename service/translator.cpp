@@ -144,7 +144,6 @@ void Translator::Step(std::shared_ptr<Route> route) {
   }
   PipelineWorker* worker = WorkerFor(route->modes[route->hop]);
   if (worker == nullptr) {
-    turn_order_.Drop(route->place);
     route->done({503, "Tradutor Apertium não instalado", ""});
     return;
   }

@@ -11,6 +11,8 @@ namespace {
 // lengths (which would otherwise reorder them by up to a whole turn of every client), while
 // a long text still counts for several short ones.
 constexpr uint64_t kRequestCost = 512;
+// Clients remembered before those whose requests all lie behind the present are forgotten.
+constexpr size_t kClientsKept = 1024;
 
 int64_t SteadyNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
@@ -21,23 +23,20 @@ TurnOrder::TurnOrder(int flow_ms, std::function<int64_t()> now_ns)
 
 TurnOrder::Place TurnOrder::Take(const std::string& client, size_t bytes) {
   std::lock_guard<std::mutex> lock(mu_);
-  Client& waiting = clients_[client];
+  if (std::none_of(members_.begin(), members_.end(),
+                   [](const auto& member) { return member.second.first_waiting.has_value(); })) {
+    client_end_.clear();
+  } else if (client_end_.size() >= kClientsKept) {
+    // A client whose last request ends before the present starts at the present anyway.
+    std::erase_if(client_end_, [this](const auto& entry) { return entry.second <= now_; });
+  }
+  uint64_t& end = client_end_[client];
   Place place;
-  place.start = waiting.waiting > 0 ? std::max(now_, waiting.end) : now_;
+  place.start = std::max(now_, end);
   place.finish = place.start + kRequestCost + bytes;
   place.number = ++taken_;
-  waiting.end = place.finish;
-  ++waiting.waiting;
-  waiting_.emplace(place.number, client);
+  end = place.finish;
   return place;
-}
-
-void TurnOrder::GoneLocked(uint64_t number) {
-  auto it = waiting_.find(number);
-  if (it == waiting_.end()) return;
-  auto client = clients_.find(it->second);
-  if (--client->second.waiting == 0) clients_.erase(client);
-  waiting_.erase(it);
 }
 
 int TurnOrder::Join(std::function<void()> wake) {
@@ -81,12 +80,6 @@ bool TurnOrder::MayGo(int member, const Place& place) {
 void TurnOrder::Went(const Place& place) {
   std::lock_guard<std::mutex> lock(mu_);
   now_ = std::max(now_, place.start);
-  GoneLocked(place.number);
-}
-
-void TurnOrder::Drop(const Place& place) {
-  std::lock_guard<std::mutex> lock(mu_);
-  GoneLocked(place.number);
 }
 
 }  // namespace tessaron

@@ -6,12 +6,10 @@
 // Given the same order everywhere, a request of a quick pair waits while older ones wait for
 // the slow pair's stages, the CPU goes to those, and every request waits about as long.
 //
-// The order is fair between clients, not simply first come first served: a request's place
-// is the present, or where its client's previous request ends while that one still waits,
-// plus its cost (its bytes), so a client with many or long requests waiting does not push
-// back another's short one. A client with nothing waiting starts at the present: clients
-// that each send one request after another are served first come first served. A place
-// stays with its request on every hop of a route through a pivot language.
+// The order is fair between clients, not first come first served: a request's place is
+// where its client's previous one ended, or now, whichever is later, plus its cost (its
+// bytes), so a client with many or long requests waiting does not push back another's short
+// one. A place stays with its request on every hop of a route through a pivot language.
 //
 // Only a pipeline that keeps answering holds the others to the order: one that is starting
 // or has not answered for `flow_ms` (a stalled stage, a very long text) holds up no other.
@@ -49,7 +47,9 @@ class TurnOrder final {
   TurnOrder(const TurnOrder&) = delete;
   TurnOrder& operator=(const TurnOrder&) = delete;
 
-  // The place of a new request of `client` of `bytes` bytes. It waits until Went or Drop.
+  // The place of a new request of `client` of `bytes` bytes: after the client's previous
+  // request, or at the present when the client has had its turns or no request waits (a
+  // service that keeps up owes nobody a turn).
   Place Take(const std::string& client, size_t bytes);
 
   // A pipeline's queue. `wake` is called, under this order's lock (it must take no lock
@@ -66,12 +66,8 @@ class TurnOrder final {
   // whose stages keep answering has a request waiting in front of it. Called for the first
   // place of its queue.
   bool MayGo(int member, const Place& place);
-  // The request at `place` has gone into the stages (the first time; a later hop's going
-  // changes nothing).
+  // The request at `place` has gone into the stages.
   void Went(const Place& place);
-  // The request at `place` will not go (refused, or the service is stopping), if it has not
-  // gone.
-  void Drop(const Place& place);
 
  private:
   struct Member {
@@ -85,14 +81,8 @@ class TurnOrder final {
   std::mutex mu_;
   uint64_t now_ = 0;    // the order's present: the start of the latest request that went
   uint64_t taken_ = 0;  // numbers the places
-  struct Client {
-    uint64_t end = 0;    // where its last request ends
-    size_t waiting = 0;  // its requests taken and not gone
-  };
-  std::map<std::string, Client> clients_;    // those with requests waiting
-  std::map<uint64_t, std::string> waiting_;  // the clients of the places waiting, by number
-  // With mu_ held: the place numbered `number` waits no more.
-  void GoneLocked(uint64_t number);
+  // Where each client's last request ends, while requests wait.
+  std::map<std::string, uint64_t> client_end_;
   std::map<int, Member> members_;
   int next_member_ = 0;
 };

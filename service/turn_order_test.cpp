@@ -9,14 +9,16 @@
 namespace tessaron {
 namespace {
 
-// Places sorted: a client's requests queue behind its own earlier ones that still wait, by
-// their bytes, so a short request of another client goes before a long one's later
-// requests; a client with nothing waiting starts at the present (where the latest request
-// that went started).
+// Places sorted: a client's requests queue behind its own earlier ones, by their bytes, so a
+// short request of another client goes before a long one's later requests, and a client
+// new to the queues starts at the present (where the latest request that went started).
+// While no request waits, every client starts there.
 TEST(TurnOrderTest, ClientsTakeTurnsByTheirBytes) {
-  for (bool long3_waits : {true, false}) {
-    SCOPED_TRACE(long3_waits ? "long3 waits" : "long3 went");
+  for (bool others_wait : {true, false}) {
+    SCOPED_TRACE(others_wait ? "others wait" : "none waits");
     TurnOrder order;
+    const int queue = order.Join(nullptr);
+    order.Show(queue, order.Take("z", 10), 0);  // something waits while the places are taken
     struct Take {
       const char* name;
       const char* client;
@@ -32,13 +34,13 @@ TEST(TurnOrderTest, ClientsTakeTurnsByTheirBytes) {
     }
     order.Went(places[0].first);
     order.Went(places[1].first);
-    if (!long3_waits) order.Drop(places[2].first);  // refused: the present stays at long2's start
+    order.Show(queue, others_wait ? std::optional(places[2].first) : std::nullopt, 0);
     places.push_back({order.Take("d", 10), "late"});
     places.push_back({order.Take("a", 10), "again"});
     std::sort(places.begin(), places.end());
     std::string sorted;
     for (const auto& [place, name] : places) sorted += name + " ";
-    EXPECT_EQ(sorted, long3_waits ? "short1 other short2 long1 late long2 long3 again "
+    EXPECT_EQ(sorted, others_wait ? "short1 other short2 long1 late long2 long3 again "
                                   : "short1 other short2 long1 late again long2 long3 ");
   }
 }
