@@ -6,11 +6,12 @@
 namespace tessaron {
 namespace {
 
-// What a request counts for besides its bytes. Large beside a sentence, so that clients
-// asking alike for short texts are served about first come first served whatever their
-// lengths (which would otherwise reorder them by up to a whole turn of every client), while
-// a long text still counts for several short ones.
-constexpr uint64_t kRequestCost = 512;
+// What a request costs besides its bytes, about what the stages spend on any request
+// however short (a 50-character sentence costs English-Spanish's stages 1.5 ms, a 2 000-
+// character text 50 ms). Counting more would misjudge clients: one sending a short text
+// five times a second would count as using more than one looping on long texts, and wait
+// behind those.
+constexpr uint64_t kRequestCost = 64;
 // Clients remembered before those whose requests all lie behind the present are forgotten.
 constexpr size_t kClientsKept = 1024;
 
