@@ -109,6 +109,7 @@ void ManyClients(benchmark::State& state, bool trickling) {
   if (trickling) tricklers = std::make_unique<Tricklers>();
   constexpr int kClients = 200, kRequests = 20;
   std::vector<double> latencies;
+  std::vector<double> by_kind[std::size(kKinds)];
   std::atomic<int> failed{0};
   std::mutex mu;
   double seconds = 0;
@@ -119,16 +120,22 @@ void ManyClients(benchmark::State& state, bool trickling) {
       clients.emplace_back([&, c] {
         const std::string from = "127.0.5." + std::to_string(1 + c);
         std::vector<double> mine;
+        std::vector<double> mine_by_kind[std::size(kKinds)];
         for (int r = 0; r < kRequests; ++r) {
-          const Kind& k = kKinds[(c + r) % std::size(kKinds)];
+          const size_t kind = (c + r) % std::size(kKinds);
+          const Kind& k = kKinds[kind];
           std::string status, body;
           auto t0 = Clock::now();
           bool ok = HttpGet(Service().port(), Query(k.text, k.sl, k.tl), &status, &body, from);
           mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+          mine_by_kind[kind].push_back(mine.back());
           if (!ok || status != "HTTP/1.0 200 OK") ++failed;
         }
         std::lock_guard<std::mutex> lock(mu);
         latencies.insert(latencies.end(), mine.begin(), mine.end());
+        for (size_t i = 0; i < std::size(kKinds); ++i) {
+          by_kind[i].insert(by_kind[i].end(), mine_by_kind[i].begin(), mine_by_kind[i].end());
+        }
       });
     }
     for (std::thread& t : clients) t.join();
@@ -137,6 +144,14 @@ void ManyClients(benchmark::State& state, bool trickling) {
   state.counters["requests_per_s"] = latencies.size() / seconds;
   state.counters["p50_ms"] = Percentile(latencies, 0.50);
   state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["p90_ms"] = Percentile(latencies, 0.90);
+  state.counters["max_ms"] = Percentile(latencies, 1.0);
+  // By pair: the tail of one pair shows whether it waits longer than the others.
+  for (size_t i = 0; i < std::size(kKinds); ++i) {
+    const std::string pair = std::string(kKinds[i].sl) + "_" + kKinds[i].tl;
+    state.counters[pair + "_p50_ms"] = Percentile(by_kind[i], 0.50);
+    state.counters[pair + "_p99_ms"] = Percentile(by_kind[i], 0.99);
+  }
   state.counters["failed"] = failed.load();
   if (tricklers) state.counters["trickling"] = tricklers->count();
 }

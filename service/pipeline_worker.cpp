@@ -10,19 +10,31 @@ namespace {
 int64_t NowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 constexpr size_t kMaxJobsInOneRun = 4096;
+// How often a queue whose front waits for another's looks again without being woken: a
+// queue stops holding the others when its stages stop answering, which wakes nobody.
+constexpr auto kTurnRecheck = std::chrono::milliseconds(10);
 
 }  // namespace
 
 PipelineWorker::PipelineWorker(std::vector<PipelineStage> stages, PipelineWorkerOptions options,
                                StartHook before_start)
     : options_(options),
+      own_order_(options.turn_order == nullptr ? std::make_unique<TurnOrder>() : nullptr),
+      order_(options.turn_order != nullptr ? options.turn_order : own_order_.get()),
       before_start_(std::move(before_start)),
       pipeline_(std::move(stages), options.start_timeout_ms, options.start_gate) {
   last_used_ns_ = NowNs();
+  member_ = order_->Join([this] {
+    order_moved_ = true;
+    ready_.notify_all();
+  });
   thread_ = std::thread([this] { Work(); });
 }
 
-PipelineWorker::~PipelineWorker() { Stop(); }
+PipelineWorker::~PipelineWorker() {
+  Stop();
+  order_->Leave(member_);
+}
 
 void PipelineWorker::Stop() {
   {
@@ -38,8 +50,10 @@ bool PipelineWorker::Submit(PipelineJob job) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     if (stopping_ || queue_.size() >= options_.max_waiting) return false;
-    std::string client = job.client;
-    queue_.Push(client, std::move(job));
+    if (!job.place) job.place = order_->Take(job.client, job.input.size());
+    const TurnOrder::Place place = *job.place;
+    queue_.emplace(place, std::move(job));
+    ShowLocked();
   }
   ready_.notify_one();
   return true;
@@ -71,8 +85,15 @@ std::vector<PipelineJob> PipelineWorker::Next(bool* retire) {
   for (;;) {
     if (stopping_) return jobs;
     if (!queue_.empty()) {
-      running_job_ = true;
-      return TakeLocked(0, 0);
+      jobs = TakeLocked(0, 0);
+      if (!jobs.empty()) {
+        running_job_ = true;
+        return jobs;
+      }
+      // Older requests of another pipeline go first.
+      ready_.wait_for(lock, kTurnRecheck,
+                      [this] { return stopping_ || order_moved_.exchange(false); });
+      continue;
     }
     if (retire_requested_) {
       retire_requested_ = false;
@@ -97,14 +118,26 @@ std::vector<PipelineJob> PipelineWorker::TakeLocked(size_t jobs, size_t bytes) {
   std::vector<PipelineJob> taken;
   const size_t max_jobs = std::max<size_t>(options_.max_in_flight, 1);
   while (!queue_.empty() && jobs + taken.size() < max_jobs) {
-    const size_t next = queue_.Peek()->input.size();
+    auto front = queue_.begin();
+    const size_t next = front->second.input.size();
     if (jobs + taken.size() > 0 && bytes + next > options_.max_in_flight_bytes) break;
+    if (!order_->MayGo(member_, front->first)) break;
+    order_->Went(front->first);
     bytes += next;
-    taken.push_back(std::move(*queue_.Pop()));
+    taken.push_back(std::move(front->second));
+    queue_.erase(front);
   }
-  // Wanted again: whoever asked for the retirement must look elsewhere.
-  if (!taken.empty()) retire_requested_ = false;
+  if (!taken.empty()) {
+    // Wanted again: whoever asked for the retirement must look elsewhere.
+    retire_requested_ = false;
+    ShowLocked();
+  }
   return taken;
+}
+
+void PipelineWorker::ShowLocked() {
+  order_->Show(member_, queue_.empty() ? std::nullopt : std::optional(queue_.begin()->first),
+               answered_ns_);
 }
 
 void PipelineWorker::Run(std::vector<PipelineJob> first) {
@@ -141,8 +174,11 @@ void PipelineWorker::Run(std::vector<PipelineJob> first) {
     std::vector<PipelineJob> jobs;
     {
       std::lock_guard<std::mutex> lock(mu_);
+      // Called after each answer: the stages are warm and answering.
+      answered_ns_ = NowNs();
       if (stopping_) return;
       jobs = TakeLocked(held.size(), bytes);
+      if (jobs.empty()) ShowLocked();
     }
     add(std::move(jobs), more_inputs, more_timeouts_ms);
   };
@@ -166,6 +202,9 @@ void PipelineWorker::Work() {
     if (retire) {
       warm_stages_ = 0;
       pipeline_.Retire();
+      std::lock_guard<std::mutex> lock(mu_);
+      answered_ns_ = 0;
+      ShowLocked();
       continue;
     }
     if (jobs.empty()) break;  // stopping
@@ -176,11 +215,14 @@ void PipelineWorker::Work() {
   // Shutting down: nobody else will serve what still waits.
   std::unique_lock<std::mutex> lock(mu_);
   while (!queue_.empty()) {
-    PipelineJob job = std::move(*queue_.Pop());
+    PipelineJob job = std::move(queue_.begin()->second);
+    queue_.erase(queue_.begin());
     lock.unlock();
     job.done(PipelineResult::kFailed, "");
     lock.lock();
   }
+  answered_ns_ = 0;
+  ShowLocked();
 }
 
 }  // namespace tessaron

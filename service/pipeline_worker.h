@@ -1,6 +1,7 @@
 // One pipeline with a thread of its own and a queue in front of it, so that requests for one
 // translation direction wait only for that direction: a busy or stalled pipeline holds up its
-// own queue and no other. The queue serves clients in turn (see fair_queue.h). The thread
+// own queue, and holds the others only to the order that all the pipelines of one owner
+// share (see turn_order.h), in which clients take turns. The thread
 // also retires its pipeline, ending the stages, when it has been idle for a while or when
 // its owner asks (to keep the number of warm stages down); the next job starts it again.
 #ifndef TESSARON_SERVICE_PIPELINE_WORKER_H_
@@ -10,19 +11,24 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "service/fair_queue.h"
 #include "service/pipeline.h"
+#include "service/turn_order.h"
 
 namespace tessaron {
 
 struct PipelineJob {
   std::string client;  // whose turn it is: the client's address
   std::string input;   // stream format
+  // The job's place in the turn order; taken by Submit when empty.
+  std::optional<TurnOrder::Place> place;
   // True when nobody waits for the answer any more; such a job is skipped. May be empty.
   std::function<bool()> abandoned;
   // Called once on the worker's thread, with the answer when the result is kOk.
@@ -48,6 +54,9 @@ struct PipelineWorkerOptions {
   int idle_ms = 0;
   // Shared by the workers of one owner, which it must outlive (see start_gate.h); may be null.
   StartGate* start_gate = nullptr;
+  // Shared by the workers of one owner, which it must outlive; null: the worker keeps an
+  // order of its own, in which its clients take turns.
+  TurnOrder* turn_order = nullptr;
 };
 
 class PipelineWorker final {
@@ -87,22 +96,31 @@ class PipelineWorker final {
 
  private:
   void Work();
-  // Waits for jobs, a retirement or the end; the jobs (see TakeLocked), or none.
+  // Waits for jobs whose turn has come, a retirement or the end; the jobs (see TakeLocked),
+  // or none.
   std::vector<PipelineJob> Next(bool* retire);
   // With mu_ held: the waiting jobs, in turn, that fit beside `jobs` already in the stages
-  // holding `bytes` of input, within max_in_flight and max_in_flight_bytes.
+  // holding `bytes` of input, within max_in_flight and max_in_flight_bytes, as far as the
+  // turn order lets them go.
   std::vector<PipelineJob> TakeLocked(size_t jobs, size_t bytes);
+  // With mu_ held: shows the turn order this queue's front and whether the stages answer.
+  void ShowLocked();
   // Runs `jobs` and every job that comes while they are in the stages.
   void Run(std::vector<PipelineJob> jobs);
 
   const PipelineWorkerOptions options_;
+  std::unique_ptr<TurnOrder> own_order_;  // when the options give none
+  TurnOrder* const order_;
+  int member_ = -1;
   const StartHook before_start_;
   Pipeline pipeline_;
   std::atomic<size_t> warm_stages_{0};
   std::atomic<int64_t> last_used_ns_{0};
   std::mutex mu_;
   std::condition_variable ready_;
-  FairQueue<PipelineJob> queue_;
+  std::map<TurnOrder::Place, PipelineJob> queue_;  // in turn order
+  std::atomic<bool> order_moved_{false};  // another queue's front moved: look at ours again
+  int64_t answered_ns_ = 0;               // when the stages last answered; 0: not warm
   bool stopping_ = false;
   bool running_job_ = false;
   bool retire_requested_ = false;

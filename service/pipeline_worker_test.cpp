@@ -45,13 +45,16 @@ std::future<Outcome> Submit(PipelineWorker& worker, std::string client, std::str
 TEST(PipelineWorkerTest, ClientsTakeTurns) {
   PipelineWorker worker(SlowStage("0.05"));
   ASSERT_EQ(Submit(worker, "warm", "x").get().result, PipelineResult::kOk);
+  // In the stages while the others come, so that they all wait (the worker would otherwise
+  // take whichever of them had come by the time its thread woke).
+  std::future<Outcome> busy = Submit(worker, "warm", "y");
   std::vector<std::future<Outcome>> heavy;
   for (int i = 0; i < 5; ++i) heavy.push_back(Submit(worker, "10.0.0.1", "a" + std::to_string(i)));
   std::future<Outcome> light = Submit(worker, "10.0.0.2", "b");
   Outcome b = light.get();
   EXPECT_EQ(b.output, "b");
-  // The light client's only request waited for at most two of the heavy client's five (the
-  // one in progress and the one whose turn came first), not for all of them.
+  // The light client's only request waited for at most two of the heavy client's five (one
+  // in progress and the one whose turn came first), not for all of them.
   std::vector<Outcome> a;
   for (auto& f : heavy) a.push_back(f.get());
   EXPECT_LT(b.when, a[2].when);

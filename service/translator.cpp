@@ -45,6 +45,7 @@ Translator::Translator(std::string modes_dir, PipelineWorkerOptions options, siz
       options_([this, options] {
         PipelineWorkerOptions with_gate = options;
         with_gate.start_gate = &start_gate_;
+        with_gate.turn_order = &turn_order_;
         return with_gate;
       }()),
       max_stages_(max_stages) {}
@@ -107,6 +108,9 @@ struct Translator::Route {
   size_t hop = 0;
   std::string text;
   std::string client;
+  // Taken once: a pivot's second hop keeps the request's place, ahead of requests that came
+  // after it.
+  TurnOrder::Place place;
   std::function<bool()> abandoned;
   std::function<void(TranslationResult)> done;
 };
@@ -125,6 +129,7 @@ void Translator::Translate(TranslationJob job) {
   }
   route->text = std::move(job.text);
   route->client = std::move(job.client);
+  route->place = turn_order_.Take(route->client, route->text.size());
   route->abandoned = std::move(job.abandoned);
   route->done = std::move(job.done);
   Step(std::move(route));
@@ -144,6 +149,7 @@ void Translator::Step(std::shared_ptr<Route> route) {
   }
   PipelineJob job;
   job.client = route->client;
+  job.place = route->place;
   job.input = Deformat(route->text);
   job.abandoned = route->abandoned;
   job.done = [this, route](PipelineResult result, std::string output) {

@@ -15,6 +15,7 @@
 #include "service/pipeline_worker.h"
 #include "service/start_gate.h"
 #include "service/translation_backend.h"
+#include "service/turn_order.h"
 
 namespace tessaron {
 
@@ -23,10 +24,12 @@ namespace tessaron {
 std::vector<std::string> TranslationRoute(std::string_view source, std::string_view target);
 
 // Thread-safe. Owns one warm pipeline, with its own thread and queue, per mode: requests for
-// one pipeline take turns, different pipelines work in parallel, and a pipeline that is slow
-// or stalled holds up only its own queue. A pivot's hop uses the same pipeline as the direct
-// pair of that mode (its output unmarked afterwards, see StripUnknownMarks), so a user of
-// both pays for one.
+// one pipeline take turns, different pipelines work in parallel, and a pipeline that is
+// stalled holds up only its own queue. Under a load that one pipeline cannot keep up with,
+// every queue keeps to one order of the requests (see turn_order.h), so that the requests of
+// the other pairs do not take the CPU from the older ones waiting for it. A pivot's hop uses the
+// same pipeline as the direct pair of that mode (its output unmarked afterwards, see
+// StripUnknownMarks), so a user of both pays for one.
 //
 // Memory stays bounded: a pipeline idle for `options.idle_ms` ends its stages, and when a
 // pipeline starts, the least recently used idle ones are retired until at most `max_stages`
@@ -63,6 +66,7 @@ class Translator final : public TranslationBackend {
 
   const std::string modes_dir_;
   StartGate start_gate_;  // before the workers, which use it
+  TurnOrder turn_order_;  // likewise
   const PipelineWorkerOptions options_;
   const size_t max_stages_;
   std::mutex mu_;

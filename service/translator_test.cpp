@@ -1,9 +1,12 @@
 #include "service/translator.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -79,6 +82,80 @@ TEST(TranslatorTest, ABusyPipelineDoesNotHoldAnother) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));  // the busy queue needs 2.4 s
   EXPECT_EQ(light.text, "hola");
   for (auto& f : heavy) EXPECT_EQ(f.get().status, 200);
+}
+
+// Records the order in which requests are answered.
+class AnswerLog {
+ public:
+  void Send(Translator& translator, const std::string& name, const char* source, const char* target,
+            const std::string& client) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++sent_;
+    }
+    TranslationJob job;
+    job.source = source;
+    job.target = target;
+    job.text = name;
+    job.client = client;
+    job.done = [this, name](TranslationResult result) {
+      std::lock_guard<std::mutex> lock(mu_);
+      answered_ += (result.status == 200 ? name : "failed") + " ";
+      done_.notify_all();
+    };
+    translator.Translate(std::move(job));
+  }
+  // The names in the order of their answers, once all have come.
+  std::string Order() {
+    std::unique_lock<std::mutex> lock(mu_);
+    done_.wait(lock, [this] {
+      return static_cast<size_t>(std::count(answered_.begin(), answered_.end(), ' ')) == sent_;
+    });
+    return answered_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable done_;
+  size_t sent_ = 0;
+  std::string answered_;
+};
+
+// Under a load one pipeline cannot keep up with, the other pipelines keep to the order in
+// which requests came: a request of a quick pair does not go before older ones waiting for
+// the busy pipeline, and a pivot's second hop keeps the place its request took on arrival.
+TEST(TranslatorTest, RequestsOfAllPairsGoInTheOrderTheyCame) {
+  PipelineWorkerOptions one_at_a_time;
+  one_at_a_time.max_in_flight = 1;
+  {
+    FakeModes modes;
+    modes.Add("eng-spa", "0.05");
+    modes.Add("pt-es", "0");
+    Translator translator(modes.dir(), one_at_a_time);
+    ASSERT_EQ(translator.TranslateNow("en", "es", "warm").status, 200);
+    ASSERT_EQ(translator.TranslateNow("pt", "es", "warm").status, 200);
+    AnswerLog log;
+    for (const char* name : {"en1", "en2", "en3", "en4"})
+      log.Send(translator, name, "en", "es", name);
+    log.Send(translator, "pt1", "pt", "es", "pt1");
+    // pt1 waited until en4 went into the stages, which was when en3 was answered.
+    EXPECT_THAT(log.Order(), testing::StartsWith("en1 en2 en3 "));
+  }
+  {
+    FakeModes modes;
+    modes.Add("eng-spa", "0.02");
+    modes.Add("es-pt_BR", "0.1");
+    Translator translator(modes.dir(), one_at_a_time);
+    ASSERT_EQ(translator.TranslateNow("en", "es", "warm").status, 200);
+    ASSERT_EQ(translator.TranslateNow("es", "pt", "warm").status, 200);
+    AnswerLog log;
+    log.Send(translator, "es1", "es", "pt", "a");
+    // Reaches es-pt_BR after es2 and es3 came, and before es1 is answered.
+    log.Send(translator, "en1", "en", "pt", "b");
+    log.Send(translator, "es2", "es", "pt", "c");
+    log.Send(translator, "es3", "es", "pt", "d");
+    EXPECT_EQ(log.Order(), "es1 en1 es2 es3 ");
+  }
 }
 
 // Waits (at most 10 s) until `mode` has no stage running.
