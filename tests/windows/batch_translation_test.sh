@@ -38,7 +38,7 @@ printf 'bom dia\r\no gato come peixe\r\n' > "$work/in.txt"
 cd "$work"
 # Every program of a Wine prefix shows its windows through the prefix's one desktop
 # process, which opens on the X server of the program that started it: the prefix's server
-# is ended first, so this test's X server is the one (the test runs alone, RUN_SERIAL).
+# is ended first, so this test's X server is the one (the test has a prefix of its own).
 WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
 WINEPREFIX=$prefix wineserver -w
 status=0
