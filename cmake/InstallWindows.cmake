@@ -1,6 +1,8 @@
 # The Windows program's portable tree (cmake --install, and the zip and installer
 # scripts/package windows makes from it):
 #   tessaron.exe, tessaron-say.exe, mbrola.dll   the programs and the voice library, side by side
+#   tessaron-translator.exe                      the translation service, forwarding to a
+#                                                LibreTranslate or APY server
 #   zenari/                                      voice data, recordings, front-end data, the
 #                                                KORVAL.INI template
 #   README.md

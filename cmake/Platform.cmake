@@ -27,13 +27,11 @@ option(TESSARON_APERTIUM_SERVICE
 # translation services are written over the net layer's own socket calls).
 set(TESSARON_TESTS_NOT_ON_WINDOWS)
 
-# Folders a Windows build leaves out: the translation service (its offline translator is
-# Apertium's programs), the data generators (they record with espeak-ng; a Windows build
-# reads the data a Linux build recorded) and the tests of the installed Linux programs.
+# Folders a Windows build leaves out: the data generators (they record with espeak-ng; a
+# Windows build reads the data a Linux build recorded) and the tests of the installed Linux
+# programs. The translation service is built everywhere; without TESSARON_APERTIUM_SERVICE
+# it only forwards to LibreTranslate or APY (service/CMakeLists.txt picks the files).
 set(TESSARON_LINUX_ONLY_FOLDERS)
-if(NOT TESSARON_APERTIUM_SERVICE)
-  list(APPEND TESSARON_LINUX_ONLY_FOLDERS service)
-endif()
 if(WIN32)
   list(APPEND TESSARON_LINUX_ONLY_FOLDERS tools tests/e2e tests/package)
 else()

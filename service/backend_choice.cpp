@@ -8,8 +8,8 @@
 #include "base/text.h"
 #include "service/backend_url.h"
 #include "service/http_fetch.h"
+#include "service/local_backend.h"
 #include "service/remote_api.h"
-#include "service/translator.h"
 
 namespace tessaron {
 namespace {
@@ -52,11 +52,7 @@ bool ReadKey(const std::string& path, std::string* key, std::string* error) {
 }  // namespace
 
 std::unique_ptr<TranslationBackend> MakeBackend(const BackendChoice& choice, std::string* error) {
-  if (choice.kind == BackendChoice::kLocal) {
-    PipelineWorkerOptions options;
-    options.idle_ms = choice.idle_ms;
-    return std::make_unique<Translator>("/usr/share/apertium/modes", options, choice.max_stages);
-  }
+  if (choice.kind == BackendChoice::kLocal) return MakeLocalBackend(choice, error);
   const char* name = choice.kind == BackendChoice::kApy ? "APY" : "LibreTranslate";
   std::string base;
   if (!ParseBackendUrl(choice.url, &base, error)) {

@@ -97,43 +97,44 @@ FetchOutcome OutcomeOf(CURLcode code) {
 
 HttpFetcher::HttpFetcher() {
   InitCurl();
-  curl_ = curl_easy_init();
+  handle_ = curl_easy_init();
 }
 
-HttpFetcher::~HttpFetcher() { curl_easy_cleanup(curl_); }
+HttpFetcher::~HttpFetcher() { curl_easy_cleanup(static_cast<CURL*>(handle_)); }
 
 FetchResult HttpFetcher::Fetch(const FetchRequest& request,
                                std::chrono::steady_clock::time_point deadline,
                                const std::function<bool()>& abandoned) {
   FetchResult result;
-  if (curl_ == nullptr) return result;
+  CURL* const curl = static_cast<CURL*>(handle_);
+  if (curl == nullptr) return result;
   if (std::chrono::steady_clock::now() >= deadline) {
     result.outcome = FetchOutcome::kTimedOut;
     return result;
   }
   // Options from the last request go; the open connection stays for this one.
-  curl_easy_reset(curl_);
+  curl_easy_reset(curl);
   const std::string no_proxy = NoProxyList();
-  CommonOptions(curl_, request.url, RemainingMs(deadline), no_proxy, nullptr);
+  CommonOptions(curl, request.url, RemainingMs(deadline), no_proxy, nullptr);
   std::string body;
   Transfer transfer{&body, false, &abandoned, false};
-  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");  // whatever libcurl can decode
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever libcurl can decode
   curl_slist* headers = nullptr;
   if (!request.json_body.empty()) {
     headers = curl_slist_append(headers, "Content-Type: application/json");
     headers = curl_slist_append(headers, "Accept: application/json");
     // libcurl would otherwise wait a second for a "100 Continue" before a longer body.
     headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, request.json_body.c_str());
-    curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.json_body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.json_body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.json_body.size()));
   }
-  const CURLcode code = curl_easy_perform(curl_);
+  const CURLcode code = curl_easy_perform(curl);
   curl_slist_free_all(headers);
   if (transfer.was_abandoned) {
     result.outcome = FetchOutcome::kAbandoned;
@@ -144,7 +145,7 @@ FetchResult HttpFetcher::Fetch(const FetchRequest& request,
   }
   if (result.outcome == FetchOutcome::kAnswered) {
     long status = 0;
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
     result.body = std::move(body);
   }

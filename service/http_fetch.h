@@ -1,5 +1,6 @@
-// One HTTP or HTTPS request to a translation server, through libcurl, bounded in time and
-// size and cut short when nobody waits for the answer any more.
+// One HTTP or HTTPS request to a translation server, bounded in time and size and cut short
+// when nobody waits for the answer any more. Made through libcurl (http_fetch.cpp) or, on
+// Windows, through WinHTTP (http_fetch_win32.cpp).
 #ifndef TESSARON_SERVICE_HTTP_FETCH_H_
 #define TESSARON_SERVICE_HTTP_FETCH_H_
 
@@ -7,9 +8,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-
-// libcurl's handle, declared as curl.h declares it, so that only http_fetch.cpp includes curl.h.
-typedef void CURL;
 
 namespace tessaron {
 
@@ -48,7 +46,8 @@ class HttpFetcher final {
                     const std::function<bool()>& abandoned);
 
  private:
-  CURL* curl_;
+  // The system's handle that keeps the connection: libcurl's CURL*, or a WinHTTP session.
+  void* handle_;
 };
 
 // True when a connection to the URL's host and port (and, for https, a TLS handshake) can be

@@ -1,38 +1,22 @@
 #include "service/http_server.h"
 
-#include <arpa/inet.h>
-#include <errno.h>
-#include <netinet/in.h>
-#include <string.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "base/cp1252.h"
 #include "base/monotonic_time.h"
+#include "service/server_socket_calls.h"
 
 namespace tessaron {
 
-// Answers handed back from other threads, and the descriptor that wakes the loop for them.
+// Answers handed back from other threads, and what wakes the loop for them.
 struct HttpMailbox {
   std::mutex mu;
   std::vector<std::pair<uint64_t, HttpAnswer>> answers;
   bool closed = false;
-  int event_fd = -1;
-  ~HttpMailbox() {
-    if (event_fd >= 0) close(event_fd);
-  }
-  void Wake() {
-    uint64_t one = 1;
-    ssize_t ignored = write(event_fd, &one, sizeof one);
-    (void)ignored;
-  }
+  ServerWaker waker;
+  void Wake() { waker.Wake(); }
 };
 
 namespace http_internal {
@@ -49,8 +33,6 @@ namespace {
 constexpr size_t kMaxRequestLine = 8192;
 constexpr size_t kMaxHead = 16384;
 constexpr size_t kMaxDrained = 1 << 20;
-// Descriptors kept for the pipelines and everything else the process opens.
-constexpr size_t kReservedDescriptors = 256;
 constexpr int kAcceptPauseMs = 100;
 constexpr uint64_t kListenId = 0, kMailboxId = 1;
 
@@ -91,11 +73,7 @@ HeadResult CheckHead(const std::string& head, std::string* line) {
 }
 
 size_t MaxConnections(const HttpServerOptions& options) {
-  if (options.max_connections != 0) return options.max_connections;
-  rlimit limit = {};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
-  size_t soft = static_cast<size_t>(limit.rlim_cur);
-  return soft > kReservedDescriptors + 16 ? soft - kReservedDescriptors : 16;
+  return options.max_connections != 0 ? options.max_connections : SocketLimit();
 }
 
 }  // namespace
@@ -114,42 +92,6 @@ struct HttpServer::Connection {
   std::shared_ptr<http_internal::ReplySlot> slot;
 };
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-HttpAnswer ErrorAnswer(int status, std::string reason) {
-  HttpAnswer answer;
-  answer.status = status;
-  answer.body = "<!DOCTYPE html>\n<html><head><meta charset=\"UTF-8\"><title>" +
-                std::to_string(status) + "</title></head>\n<body><p>" + HtmlEscape(reason) +
-                "</p></body></html>\n";
-  answer.reason = std::move(reason);
-  return answer;
-}
-
 void HttpReply::Send(HttpAnswer answer) const {
   if (slot_->sent.exchange(true) || slot_->abandoned) return;
   HttpMailbox& mailbox = *slot_->mailbox;
@@ -165,13 +107,9 @@ HttpServer::HttpServer(HttpHandler handler, HttpServerOptions options)
     : handler_(std::move(handler)),
       options_(options),
       max_connections_(MaxConnections(options)),
+      poll_set_(std::make_unique<ServerPollSet>()),
       mailbox_(std::make_shared<HttpMailbox>()) {
-  epoll_fd_ = epoll_create1(EPOLL_CLOEXEC);
-  mailbox_->event_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  epoll_event event = {};
-  event.events = EPOLLIN;
-  event.data.u64 = kMailboxId;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, mailbox_->event_fd, &event);
+  poll_set_->Add(mailbox_->waker.socket(), kMailboxId, ServerInterest::kRead);
 }
 
 HttpServer::~HttpServer() {
@@ -181,37 +119,18 @@ HttpServer::~HttpServer() {
     mailbox_->closed = true;
     mailbox_->answers.clear();
   }
-  if (listen_fd_ >= 0) close(listen_fd_);
-  if (epoll_fd_ >= 0) close(epoll_fd_);
+  if (listen_fd_ >= 0) {
+    poll_set_->Remove(listen_fd_);
+    CloseClient(listen_fd_);
+  }
+  poll_set_->Remove(mailbox_->waker.socket());
 }
 
 bool HttpServer::Listen(const std::string& address, uint16_t port, std::string* error) {
-  sockaddr_in addr = {};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  if (inet_pton(AF_INET, address.c_str(), &addr.sin_addr) != 1) {
-    *error = "not an IPv4 address: " + address;
-    return false;
-  }
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
-    *error = std::string("socket: ") + strerror(errno);
-    return false;
-  }
-  int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1024) != 0) {
-    *error = address + ":" + std::to_string(port) + ": " + strerror(errno);
-    close(fd);
-    return false;
-  }
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  const int fd = ListenOn(address, port, &port_, error);
+  if (fd < 0) return false;
   listen_fd_ = fd;
-  epoll_event event = {};
-  event.data.u64 = kListenId;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, listen_fd_, &event);
+  poll_set_->Add(listen_fd_, kListenId, ServerInterest::kNone);
   SetListening(true);
   return true;
 }
@@ -222,12 +141,11 @@ void HttpServer::Stop() {
 }
 
 void HttpServer::Serve() {
-  epoll_event events[256];
+  std::vector<ServerEvent> events;
   while (!stopping_) {
-    int n = epoll_wait(epoll_fd_, events, 256, WaitMs(MonotonicMs()));
-    if (n < 0 && errno != EINTR) break;
-    for (int i = 0; i < n && !stopping_; ++i) {
-      uint64_t id = events[i].data.u64;
+    if (!poll_set_->Wait(WaitMs(MonotonicMs()), &events)) break;
+    for (size_t i = 0; i < events.size() && !stopping_; ++i) {
+      uint64_t id = events[i].id;
       if (id == kListenId) {
         Accept();
       } else if (id == kMailboxId) {
@@ -240,7 +158,7 @@ void HttpServer::Serve() {
           Write(c);
         } else if (c->state == kAwaiting) {
           // Only errors are watched while the answer is prepared: the client is gone.
-          if (events[i].events & (EPOLLERR | EPOLLHUP)) Close(c);
+          if (events[i].failed) Close(c);
         } else {
           OnReadable(c);
         }
@@ -265,10 +183,7 @@ int HttpServer::WaitMs(int64_t now) const {
 }
 
 void HttpServer::SetListening(bool on) {
-  epoll_event event = {};
-  event.events = on ? uint32_t{EPOLLIN} : 0u;
-  event.data.u64 = kListenId;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, listen_fd_, &event);
+  poll_set_->Change(listen_fd_, kListenId, on ? ServerInterest::kRead : ServerInterest::kNone);
   listening_ = on;
 }
 
@@ -293,32 +208,28 @@ void HttpServer::Accept() {
         return;
       }
     }
-    sockaddr_in addr = {};
-    socklen_t len = sizeof addr;
-    int fd =
-        accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+    int fd = -1;
+    uint32_t address = 0;
+    std::string text;
+    const AcceptStatus status = AcceptClient(listen_fd_, &fd, &address, &text);
+    if (status != AcceptStatus::kAccepted) {
+      if (status == AcceptStatus::kOutOfHandles) {
         SetListening(false);
         accept_paused_until_ = MonotonicMs() + kAcceptPauseMs;
       }
-      return;  // EAGAIN: none left; others concern that one connection only
+      return;  // none left; other failures concern that one connection only
     }
     auto owned = std::make_unique<Connection>();
     Connection* c = owned.get();
     c->id = next_id_++;
     c->fd = fd;
-    c->address = addr.sin_addr.s_addr;
-    char text[INET_ADDRSTRLEN] = "";
-    inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
-    c->client = text;
+    c->address = address;
+    c->client = std::move(text);
     std::list<Connection*>& same_address = heads_by_address_[c->address];
     if (!same_address.empty() && same_address.size() >= options_.max_per_address) {
       Close(same_address.front());
     }
-    epoll_event event = {};
-    event.data.u64 = c->id;
-    epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &event);
+    poll_set_->Add(fd, c->id, ServerInterest::kNone);
     connections_.emplace(c->id, std::move(owned));
     ++open_;
     c->in_state = by_state_[kHead].end();
@@ -343,12 +254,10 @@ void HttpServer::Enter(Connection* c, State state) {
                                  : state == kWriting  ? options_.write_timeout_ms
                                                       : options_.drain_timeout_ms);
   c->in_state = by_state_[state].insert(by_state_[state].end(), c);
-  epoll_event event = {};
-  event.events = state == kWriting    ? uint32_t{EPOLLOUT}
-                 : state == kAwaiting ? 0u
-                                      : uint32_t{EPOLLIN};
-  event.data.u64 = c->id;
-  epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c->fd, &event);
+  poll_set_->Change(c->fd, c->id,
+                    state == kWriting    ? ServerInterest::kWrite
+                    : state == kAwaiting ? ServerInterest::kNone
+                                         : ServerInterest::kRead);
 }
 
 void HttpServer::Close(Connection* c) {
@@ -359,7 +268,8 @@ void HttpServer::Close(Connection* c) {
     if (it->second.empty()) heads_by_address_.erase(it);
   }
   if (c->slot) c->slot->abandoned = true;
-  close(c->fd);  // also takes it out of the epoll set
+  poll_set_->Remove(c->fd);
+  CloseClient(c->fd);
   --open_;
   connections_.erase(c->id);
 }
@@ -368,9 +278,8 @@ void HttpServer::OnReadable(Connection* c) {
   char chunk[4096];
   bool ended = false;  // the client will send no more
   for (;;) {
-    ssize_t n = recv(c->fd, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) break;
+    const int64_t n = ReceiveSome(c->fd, chunk, sizeof chunk);
+    if (n == kWouldBlock) break;
     if (n <= 0) {
       ended = true;
       break;
@@ -440,12 +349,10 @@ void HttpServer::StartAnswer(Connection* c, const HttpAnswer& answer) {
 
 void HttpServer::Write(Connection* c) {
   while (c->done < c->data.size()) {
-    ssize_t n = send(c->fd, c->data.data() + c->done, c->data.size() - c->done, MSG_NOSIGNAL);
+    const int64_t n = SendSome(c->fd, std::string_view(c->data).substr(c->done));
     if (n > 0) {
       c->done += n;
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
+    } else if (n == kWouldBlock) {
       return;  // the rest when the socket takes more
     } else {
       Close(c);
@@ -454,7 +361,7 @@ void HttpServer::Write(Connection* c) {
   }
   // Closing a socket with unread input makes the system reset the connection, which can
   // destroy the answer before the client reads it; so the rest of the input is read first.
-  shutdown(c->fd, SHUT_WR);
+  ShutdownSend(c->fd);
   c->data.clear();
   c->data.shrink_to_fit();
   c->done = 0;
@@ -462,9 +369,7 @@ void HttpServer::Write(Connection* c) {
 }
 
 void HttpServer::TakeReplies() {
-  uint64_t count;
-  ssize_t ignored = read(mailbox_->event_fd, &count, sizeof count);
-  (void)ignored;
+  mailbox_->waker.Drain();
   std::vector<std::pair<uint64_t, HttpAnswer>> answers;
   {
     std::lock_guard<std::mutex> lock(mailbox_->mu);

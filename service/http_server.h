@@ -2,9 +2,9 @@
 // closed. We write the status line ourselves because the reason phrase is what Tessaron
 // speaks to the user when a request fails, so it is in Portuguese.
 //
-// One thread runs an event loop (epoll) over every connection: it accepts, reads request
-// heads, writes answers and closes, and never waits on one client, so idle or slow clients
-// cost a descriptor each and hold up nobody. The handler gets each complete request on that
+// One thread runs an event loop (epoll, or WSAPoll on Windows) over every connection: it accepts,
+// reads request heads, writes answers and closes, and never waits on one client, so idle or slow
+// clients cost a descriptor each and hold up nobody. The handler gets each complete request on that
 // thread and answers it later, from any thread, through an HttpReply.
 //
 // Bounds: the request head must arrive within a few seconds of the connection (else 408) and
@@ -47,6 +47,7 @@ struct HttpRequest {
 };
 
 struct HttpMailbox;
+class ServerPollSet;
 namespace http_internal {
 struct ReplySlot;
 }
@@ -119,7 +120,7 @@ class HttpServer final {
   const HttpServerOptions options_;
   size_t max_connections_;
   int listen_fd_ = -1;
-  int epoll_fd_ = -1;
+  std::unique_ptr<ServerPollSet> poll_set_;
   uint16_t port_ = 0;
   std::shared_ptr<HttpMailbox> mailbox_;
   std::atomic<bool> stopping_{false};

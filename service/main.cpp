@@ -7,13 +7,10 @@
 // Listens on 127.0.0.1:7654 unless told otherwise (port 0 picks a free port) and prints
 // "listening on ADDRESS:PORT" once connections are accepted. Translates with the local
 // Apertium pairs, or forwards each request to a LibreTranslate or APY server. Ends on SIGINT,
-// SIGTERM or SIGHUP, taking its Apertium pipelines with it. Exit status 2 for a bad command
-// line, a malformed server URL, an unreadable key file or a server that cannot be reached.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
+// SIGTERM or SIGHUP (Ctrl+C or the console closing on Windows), taking its Apertium
+// pipelines with it. Exit status 2 for a bad command line, a malformed server URL, an
+// unreadable key file, a server that cannot be reached, or no --libretranslate or --apy
+// where there is no local translator (Windows).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +20,7 @@
 
 #include "service/backend_choice.h"
 #include "service/http_server.h"
+#include "service/stop_request.h"
 #include "service/translate_request.h"
 
 namespace tessaron {
@@ -80,23 +78,6 @@ bool ParseSeconds(const std::string& value, int* ms) {
   if (!ParseCount(value, 1, 600, &seconds)) return false;
   *ms = seconds * 1000;
   return true;
-}
-
-// The stages' pipes must not land on 0, 1 or 2 when this program was started with one of
-// them closed.
-void KeepStandardDescriptorsOpen() {
-  for (int fd = 0; fd < 3; ++fd) {
-    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", O_RDWR);
-  }
-}
-
-// Idle and slow clients each hold a descriptor; the hard limit is what this process may have.
-void RaiseDescriptorLimit() {
-  rlimit limit = {};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
 }
 
 // False, with a message, when the command line is wrong.
@@ -223,14 +204,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   const std::string& address = options.address;
-  KeepStandardDescriptorsOpen();
-  RaiseDescriptorLimit();
-
-  // Signals are taken by sigwait below, never by the worker threads.
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, sig);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  PrepareServiceProcess();
 
   std::unique_ptr<TranslationBackend> translator = MakeBackend(options.backend, &error);
   if (!translator) {
@@ -257,8 +231,7 @@ int Main(int argc, char** argv) {
   std::fflush(stdout);
 
   std::thread serving([&server] { server.Serve(); });
-  int sig = 0;
-  sigwait(&signals, &sig);
+  WaitForStopRequest();
   server.Stop();
   serving.join();
   return 0;

@@ -7,14 +7,14 @@ namespace {
 
 using nlohmann::json;
 
-TranslationResult Failure(int status, const char* reason) { return {status, reason, ""}; }
+TranslationResult Failed(int status, const char* reason) { return {status, reason, ""}; }
 
 // What an error status of either server means to the user.
 TranslationResult ServerRefusal(int status) {
-  if (status == 401 || status == 403) return Failure(502, kReasonDenied);
-  if (status == 429 || status == 503) return Failure(503, kReasonBusy);
-  if (status >= 400 && status < 500) return Failure(502, kReasonRefused);
-  return Failure(502, kReasonServerFailed);
+  if (status == 401 || status == 403) return Failed(502, kReasonDenied);
+  if (status == 429 || status == 503) return Failed(503, kReasonBusy);
+  if (status >= 400 && status < 500) return Failed(502, kReasonRefused);
+  return Failed(502, kReasonServerFailed);
 }
 
 // A JSON object, or a discarded value when `body` is not one. No exceptions.
@@ -63,14 +63,14 @@ class LibreTranslateApi final : public RemoteApi {
     json answer = ParseObject(body);
     if (status == 200) {
       const std::string* text = StringAt(answer, "translatedText");
-      if (text == nullptr) return Failure(502, kReasonMalformed);
+      if (text == nullptr) return Failed(502, kReasonMalformed);
       return {200, "", *text};
     }
     // The server says why in English; a language it has no model for is the one case the
     // user can act on.
     const std::string* error = StringAt(answer, "error");
     if (status == 400 && error != nullptr && error->find("not supported") != std::string::npos) {
-      return Failure(501, kReasonNoPair);
+      return Failed(501, kReasonNoPair);
     }
     return ServerRefusal(status);
   }
@@ -106,12 +106,12 @@ class ApyApi final : public RemoteApi {
 
   TranslationResult Read(int status, std::string_view body) const override {
     // APY answers a pair it does not have with 400.
-    if (status == 400) return Failure(501, kReasonNoPair);
+    if (status == 400) return Failed(501, kReasonNoPair);
     if (status != 200) return ServerRefusal(status);
     json answer = ParseObject(body);
     auto data = answer.is_object() ? answer.find("responseData") : answer.end();
     const std::string* text = data != answer.end() ? StringAt(*data, "translatedText") : nullptr;
-    if (text == nullptr) return Failure(502, kReasonMalformed);
+    if (text == nullptr) return Failed(502, kReasonMalformed);
     return {200, "", *text};
   }
 
@@ -132,17 +132,17 @@ std::unique_ptr<RemoteApi> MakeApyApi(std::string base) {
 TranslationResult FetchFailure(FetchOutcome outcome) {
   switch (outcome) {
     case FetchOutcome::kUnreachable:
-      return Failure(502, kReasonUnreachable);
+      return Failed(502, kReasonUnreachable);
     case FetchOutcome::kTimedOut:
-      return Failure(504, kReasonTimedOut);
+      return Failed(504, kReasonTimedOut);
     case FetchOutcome::kTooLarge:
-      return Failure(502, kReasonMalformed);
+      return Failed(502, kReasonMalformed);
     case FetchOutcome::kAnswered:
     case FetchOutcome::kBroken:
     case FetchOutcome::kAbandoned:
       break;
   }
-  return Failure(502, kReasonServerFailed);
+  return Failed(502, kReasonServerFailed);
 }
 
 }  // namespace tessaron

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -280,7 +281,12 @@ TEST(RemoteTranslatorTest, TheKeyFromItsFileReachesTheServerAndNoMessage) {
     }
     EXPECT_EQ(r.reason.find("3f1c9a"), std::string::npos);
   }
-  EXPECT_EQ(JsonMembers(server.requests()[0].body).value()["api_key"], kKey);
+  // The first request that asked for a translation (a start-up check may come before it).
+  const std::vector<StandInRequest> requests = server.requests();
+  auto asked = std::find_if(requests.begin(), requests.end(),
+                            [](const StandInRequest& r) { return r.method == "POST"; });
+  ASSERT_NE(asked, requests.end());
+  EXPECT_EQ(JsonMembers(asked->body).value()["api_key"], kKey);
 }
 
 TEST(RemoteTranslatorTest, KeyFilesThatHoldNoKeyAreRefusedWithoutShowingThem) {

@@ -1,15 +1,13 @@
 #include "service/stand_in_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "net/socket.h"
+#include "net/socket_calls.h"
+#include "socket_headers.h"
 
 namespace tessaron {
 namespace {
@@ -56,12 +54,14 @@ std::map<std::string, std::string> ParseQuery(std::string_view query) {
   return values;
 }
 
+// How long a wait for a socket lasts before the server looks whether it is stopping.
+constexpr int64_t kLookUs = 50000;
+
 // Some bytes from `fd`; 0 or less when the client went away or `stopping` said so.
-ssize_t Receive(int fd, char* buffer, size_t size, const std::function<bool()>& stopping) {
+int64_t Receive(int fd, char* buffer, size_t size, const std::function<bool()>& stopping) {
   for (;;) {
     if (stopping()) return 0;
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) return recv(fd, buffer, size, 0);
+    if (PollFor(fd, Readiness::kReadable, kLookUs)) return ReceiveNow(fd, buffer, size);
   }
 }
 
@@ -71,7 +71,7 @@ bool ReadRequest(int fd, StandInRequest* request, const std::function<bool()>& s
   char chunk[4096];
   size_t head_end;
   while ((head_end = data.find("\r\n\r\n")) == std::string::npos) {
-    ssize_t n = Receive(fd, chunk, sizeof chunk, stopping);
+    int64_t n = Receive(fd, chunk, sizeof chunk, stopping);
     if (n <= 0) return false;
     data.append(chunk, n);
   }
@@ -94,7 +94,7 @@ bool ReadRequest(int fd, StandInRequest* request, const std::function<bool()>& s
   auto length = request->headers.find("content-length");
   const size_t wanted = length == request->headers.end() ? 0 : std::stoul(length->second);
   while (request->body.size() < wanted) {
-    ssize_t n = Receive(fd, chunk, sizeof chunk, stopping);
+    int64_t n = Receive(fd, chunk, sizeof chunk, stopping);
     if (n <= 0) return false;
     request->body.append(chunk, n);
   }
@@ -104,9 +104,10 @@ bool ReadRequest(int fd, StandInRequest* request, const std::function<bool()>& s
 void SendAll(int fd, const std::string& data) {
   size_t sent = 0;
   while (sent < data.size()) {
-    ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += n;
+    const int64_t n = SendNow(fd, std::string_view(data).substr(sent));
+    if (n < 0) return;
+    if (n == 0) PollFor(fd, Readiness::kWritable, kLookUs);
+    sent += static_cast<size_t>(n);
   }
 }
 
@@ -123,7 +124,11 @@ const std::string* Find(const std::vector<Phrase>& phrases, std::string_view sou
 }  // namespace
 
 StandInServer::StandInServer(StandInHandler handler) : handler_(std::move(handler)) {
-  listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Winsock wants starting before the first socket; the count it keeps makes this harmless
+  // when the test program has started it already. Nothing to start on POSIX.
+  static const bool net_started = NetStart();
+  if (!net_started) return;
+  listen_fd_ = OpenStreamSocket();
   sockaddr_in addr = {};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -145,7 +150,7 @@ StandInServer::~StandInServer() {
   stopped_.notify_all();
   if (acceptor_.joinable()) acceptor_.join();
   for (std::thread& t : connections_) t.join();
-  if (listen_fd_ >= 0) close(listen_fd_);
+  CloseSocket(listen_fd_);
 }
 
 std::vector<StandInRequest> StandInServer::requests() const {
@@ -159,9 +164,8 @@ void StandInServer::Accept() {
       std::lock_guard<std::mutex> lock(mu_);
       if (stopping_) return;
     }
-    pollfd p = {listen_fd_, POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (!PollFor(listen_fd_, Readiness::kReadable, kLookUs)) continue;
+    const int fd = AcceptNow(listen_fd_);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mu_);
     connections_.emplace_back([this, fd] { Serve(fd); });
@@ -193,7 +197,7 @@ void StandInServer::Serve(int fd) {
                     std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body);
     request = {};
   }
-  close(fd);
+  CloseSocket(fd);
 }
 
 StandInHandler LibreTranslateStandIn(std::vector<Phrase> phrases, std::string required_key) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "service/translator.h"
-
 namespace tessaron {
 namespace {
 
@@ -62,32 +60,6 @@ TEST(TranslateRequestTest, PageCarriesTheMarkerAndEscapedText) {
   EXPECT_NE(TranslationPage("a <b> & \"c\" 'd'")
                 .find("@ # @ a &lt;b&gt; &amp; &quot;c&quot; &#39;d&#39;</span>"),
             std::string::npos);
-}
-
-TEST(TranslationRouteTest, DirectPivotAndMissing) {
-  using Route = std::vector<std::string>;
-  static const struct {
-    const char* source;
-    const char* target;
-    Route route;
-  } kCases[] = {
-      {"en", "es", {"eng-spa"}},
-      {"es", "pt", {"es-pt_BR"}},
-      {"pt", "es", {"pt-es"}},
-      {"it", "es", {"ita-spa"}},
-      {"en", "pt", {"eng-spa", "es-pt_BR"}},
-      {"pt", "en", {"pt-es", "spa-eng"}},
-      {"fr", "it", {"fr-es", "spa-ita"}},
-      {"it", "pt", {"ita-spa", "es-pt_BR"}},
-      {"pt", "fr", {"pt-es", "es-fr"}},
-      {"de", "pt", {}},
-      {"pt", "de", {}},
-      {"en", "en", {}},
-      {"xx", "es", {}},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(TranslationRoute(c.source, c.target), c.route) << c.source << "-" << c.target;
-  }
 }
 
 }  // namespace
