@@ -30,7 +30,8 @@ makensis -V2 -X"SetCompressor /FINAL zlib" -DTREE="$work/tree" -DVERSION="$versi
 rm -f "$korval/KORVAL.INI"
 rm -rf "$installed"
 wine "$work/tessaron-setup.exe" /S '/D=C:\Tessaron' || fail "the installer ended with $?"
-for f in tessaron.exe tessaron-say.exe mbrola.dll uninstall.exe zenari/KORVAL.INI; do
+for f in tessaron.exe tessaron-say.exe tessaron-translator.exe mbrola.dll uninstall.exe \
+         zenari/KORVAL.INI; do
   [ -f "$installed/$f" ] || fail "not installed: $f"
 done
 for f in Tessaron.lnk "Desinstalar Tessaron.lnk"; do
@@ -52,7 +53,7 @@ size=$(stat -c %s "$work/said.wav")
 wine 'C:\Tessaron\uninstall.exe' /S || fail "the uninstaller ended with $?"
 for _ in $(seq 300); do [ -e "$installed/tessaron.exe" ] || break; sleep 0.1; done
 wineserver -w
-for f in tessaron.exe tessaron-say.exe mbrola.dll zenari; do
+for f in tessaron.exe tessaron-say.exe tessaron-translator.exe mbrola.dll zenari; do
   [ ! -e "$installed/$f" ] || fail "left after uninstalling: $f"
 done
 [ ! -e "$menu" ] || fail "the Start-menu folder is left after uninstalling"
