@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
   ProgramRuntime runtime(RuntimeParts{.console = {},
-                                      .audio = MakeSdlAudioDevice(),
-                                      .tone_audio = MakeSdlAudioDevice(),
+                                      .audio = MakeSystemAudioDevice(),
+                                      .tone_audio = MakeSystemAudioDevice(),
                                       .braille_display = MakeBrlapiDisplay()});
   BindStandardStreams();
   InstallSystemEngines({.sound = &runtime.speech().player(),

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   // Every part of the program, made in order; never destroyed, as the program ends through
   // DoneConsole.
   ProgramRuntime runtime(RuntimeParts{
-      .console = {}, .audio = MakeWaveOutAudioDevice(), .tone_audio = MakeWaveOutAudioDevice()});
+      .console = {}, .audio = MakeSystemAudioDevice(), .tone_audio = MakeSystemAudioDevice()});
   BindStandardStreams();
   InstallSystemEngines({.sound = &runtime.speech().player(),
                         .ondina_messages = std::make_unique<ConsoleMessageBox>(),

@@ -4,44 +4,21 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "base/wave_testing.h"
 #include "console/console.h"
 #include "console/headless.h"
+#include "console/real_time_pacer.h"
 #include "speech/audio_device.h"
 #include "speech/wave_player.h"
 
 namespace tessaron {
 namespace {
-
-// The SDL device finishes blocks on its own thread in real time, while the headless
-// console's waits run on fake time. This alarm keeps fake waits from finding "nothing can
-// happen": each fake millisecond sleeps one real millisecond until stopped.
-class Pacer {
- public:
-  explicit Pacer(FakeClock* clock) : clock_(clock), running_(std::make_shared<bool>(true)) {
-    Arm(clock_, running_);
-  }
-  ~Pacer() { *running_ = false; }
-
- private:
-  static void Arm(FakeClock* clock, std::shared_ptr<bool> running) {
-    clock->AddAlarm(clock->NowMs() + 1, [clock, running] {
-      if (!*running) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      Arm(clock, running);
-    });
-  }
-  FakeClock* clock_;
-  std::shared_ptr<bool> running_;
-};
 
 class SdlDiskAudioTest : public ::testing::Test {
  protected:
@@ -76,7 +53,7 @@ TEST_F(SdlDiskAudioTest, AWaveFileReachesTheOutputSampleForSample) {
   {
     HeadlessConsole console;
     WavePlayer player(MakeSdlAudioDevice());
-    Pacer pacer(&console.clock());
+    RealTimePacer pacer(&console.clock());
     ASSERT_EQ(PlayWaveFile(path), 0);
     // The player goes here: it closes the device, and with it the driver's file.
   }
@@ -93,7 +70,7 @@ TEST_F(SdlDiskAudioTest, SixteenBitStereoIsPlayedInItsOwnFormat) {
   {
     HeadlessConsole console;
     WavePlayer player(MakeSdlAudioDevice());
-    Pacer pacer(&console.clock());
+    RealTimePacer pacer(&console.clock());
     ASSERT_EQ(PlayWaveFile(path), 0);
   }
   const std::vector<uint8_t> out = Captured();
@@ -135,7 +112,7 @@ TEST_F(SdlDiskAudioTest, AKeySilencesTheOutputAtOnceAndItStaysOpenForTheNextSoun
     {
       HeadlessConsole console;
       WavePlayer player(MakeSdlAudioDevice());
-      Pacer pacer(&console.clock());
+      RealTimePacer pacer(&console.clock());
       ASSERT_EQ(PlaySamples(first.data(), kShort, kSpeechSound), 0);
       ASSERT_EQ(PlaySamples(first.data() + kShort, first.size() - kShort, kSpeechSound), 0);
       while (player.QueuedBlocks() == 4) Delay(1);  // the short block has been handed over
@@ -187,7 +164,7 @@ TEST_F(SdlDiskAudioTest, AfterAFailedOpenTheOutputIsTriedAgainOnlyLater) {
     console.clock().Advance(29000);
     EXPECT_EQ(PlayWaveFile(path), kAudioNoDriver);  // not tried again yet
     console.clock().Advance(1000);
-    Pacer pacer(&console.clock());
+    RealTimePacer pacer(&console.clock());
     EXPECT_EQ(PlayWaveFile(path), 0);
   }
   EXPECT_GE(Captured().size(), 1000u);

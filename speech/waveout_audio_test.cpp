@@ -5,41 +5,19 @@
 // its length and its sound, not byte for byte.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 #include "base/wave_testing.h"
 #include "console/headless.h"
+#include "console/real_time_pacer.h"
 #include "speech/audio_device.h"
 #include "speech/wave_player.h"
 
 namespace tessaron {
 namespace {
-
-// The device finishes blocks on its own thread in real time, while the headless console's
-// waits run on fake time: each fake millisecond sleeps one real millisecond.
-class Pacer {
- public:
-  explicit Pacer(FakeClock* clock) : clock_(clock), running_(std::make_shared<bool>(true)) {
-    Arm(clock_, running_);
-  }
-  ~Pacer() { *running_ = false; }
-
- private:
-  static void Arm(FakeClock* clock, std::shared_ptr<bool> running) {
-    clock->AddAlarm(clock->NowMs() + 1, [clock, running] {
-      if (!*running) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      Arm(clock, running);
-    });
-  }
-  FakeClock* clock_;
-  std::shared_ptr<bool> running_;
-};
 
 std::vector<uint8_t> Captured() {
   std::ifstream in(TESSARON_ALSA_CAPTURE, std::ios::binary);
@@ -60,7 +38,7 @@ TEST(WaveOutAudioTest, AWaveFileIsPlayedToTheEndThroughTheSystemsOutput) {
   {
     HeadlessConsole console;
     WavePlayer player(MakeWaveOutAudioDevice());
-    Pacer pacer(&console.clock());
+    RealTimePacer pacer(&console.clock());
     ASSERT_EQ(PlayWaveFile(path), 0);
     EXPECT_FALSE(WaveBusy());
   }

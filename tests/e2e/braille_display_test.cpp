@@ -27,6 +27,7 @@
 
 #include "base/paths.h"
 #include "console/x_server_testing.h"
+#include "net/loopback.h"
 #include "service/stand_in_server.h"
 
 namespace tessaron {
@@ -72,25 +73,15 @@ uint16_t FreePortAbove(int above) {
 // many cells it has and then gets every change of them.
 class VirtualDisplay final {
  public:
-  VirtualDisplay() {
-    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listen_fd_, 4);
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+  VirtualDisplay() : listener_(4) {
     reader_ = std::thread([this] { Serve(); });
   }
   ~VirtualDisplay() {
     stop_ = true;
     reader_.join();
     if (fd_ >= 0) close(fd_);
-    close(listen_fd_);
   }
-  uint16_t port() const { return port_; }
+  uint16_t port() const { return listener_.port(); }
   bool connected() const { return fd_ >= 0; }
 
   // The characters on the display (UTF-8, one per cell) and the dots of each cell ("1234",
@@ -124,10 +115,11 @@ class VirtualDisplay final {
     std::string pending;
     while (!stop_) {
       if (fd_ < 0) {
-        pollfd p{listen_fd_, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        const int fd = listener_.Accept();
+        if (fd < 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          continue;
+        }
         const std::string cells = "cells " + std::to_string(kCells) + "\n";
         (void)!send(fd, cells.data(), cells.size(), MSG_NOSIGNAL);
         fd_ = fd;
@@ -168,9 +160,8 @@ class VirtualDisplay final {
     }
   }
 
-  int listen_fd_ = -1;
+  LoopbackListener listener_;
   std::atomic<int> fd_{-1};
-  uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::mutex mu_;
   std::string text_;
