@@ -188,6 +188,9 @@ void PipelineWorker::Run(std::vector<PipelineJob> first) {
         PipelineJob job = std::move(held.front());
         held.pop_front();
         bytes -= job.input.size();
+        // Marked used before the caller hears its answer: a request it then makes of
+        // another pair may start a pipeline that retires the least recently used one.
+        last_used_ns_ = NowNs();
         job.done(result, std::move(output));
       },
       more);
